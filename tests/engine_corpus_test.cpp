@@ -46,6 +46,7 @@ TEST_P(OoxmlCorpus, AnswersAsExpected)
     app.call("Quit");
 }
 
+LECTAVO_CORPUS_SUITE(OoxmlCorpus)
 INSTANTIATE_TEST_SUITE_P(Corpus, OoxmlCorpus, ::testing::ValuesIn(ooxmlCases()),
                          [](const auto& info) { return lectavo::testing::caseName(info.param.file); });
 

@@ -64,18 +64,6 @@ std::string outputOf(const engine::Document& doc)
     return out;
 }
 
-// The office suite that made the legacy expectations shows its own prompt
-// texts for footer and date placeholders it adds from the master; no byte of
-// the file holds them, and master shapes are not a slide's shapes.
-std::vector<std::string> expectedLines(const CorpusCase& c)
-{
-    std::vector<std::string> lines = corpus::looseLines(corpus::readBytes(c.expectedPath()));
-    std::erase_if(lines, [](const std::string& l) {
-        return l == "<footer>" || l == "<date/time>" || l == "<header>" || l == "<number>";
-    });
-    return lines;
-}
-
 class LegacyCorpus : public ::testing::TestWithParam<CorpusCase> {};
 
 TEST_P(LegacyCorpus, MatchesExpectation)
@@ -100,9 +88,10 @@ TEST_P(LegacyCorpus, MatchesExpectation)
     } catch (const engine::OpenError& e) {
         FAIL() << e.what();
     }
-    EXPECT_EQ(corpus::looseLines(outputOf(doc)), expectedLines(c));
+    EXPECT_EQ(corpus::looseLines(outputOf(doc)), corpus::looseLines(corpus::readBytes(c.expectedPath())));
 }
 
+LECTAVO_CORPUS_SUITE(LegacyCorpus)
 INSTANTIATE_TEST_SUITE_P(Files, LegacyCorpus, ::testing::ValuesIn(legacyCases()),
                          [](const auto& info) { return corpus::caseName(info.param.file); });
 

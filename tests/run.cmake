@@ -4,7 +4,7 @@ lectavo_test(run_tests
 
 lectavo_test(cli_tests SOURCES cli_test.cpp LIBS lectavo::cli)
 
-# lectavo-convert over every row of the shared corpus, compared by the corpus's own tool.
+# lectavo-convert over every row of the corpus, compared by the corpus's own tool.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME cli_corpus
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli_corpus_test.py

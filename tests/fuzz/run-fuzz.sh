@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fills the fuzz corpora from the shared corpus and the examples, then runs each target.
+# Fills the fuzz corpora from the test corpus and the examples, then runs each target.
 # usage: tests/fuzz/run-fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -7,7 +7,7 @@ build=${1:?build folder}
 seconds=${2:-120}
 work=$build/fuzz
 mkdir -p "$work/packages" "$work/parts" "$work/artifacts"
-for f in ../shared/corpus/files/*.pp[st][xm] ../shared/corpus/files/*.pot[xm] examples/*.pptx; do
+for f in tests/corpus/files/*.pp[st][xm] tests/corpus/files/*.pot[xm] examples/*.pptx; do
     cp -n "$f" "$work/packages/" 2>/dev/null || true
     # The parts form: each member as "\n@@name\n" and its bytes (media left out).
     out="$work/parts/$(basename "$f").parts"

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// The shared presentation corpus: MANIFEST.tsv rows and the expected outputs.
+// The project's presentation corpus (tests/corpus): MANIFEST.tsv rows and the
+// expected outputs.
 namespace lectavo::testing {
 
 struct CorpusCase {
@@ -26,10 +29,17 @@ inline std::string readBytes(const std::string& path)
     return s.str();
 }
 
+inline std::string manifestPath()
+{
+    return std::string(LECTAVO_CORPUS_DIR) + "/MANIFEST.tsv";
+}
+
+// The manifest's rows; none when the manifest is missing or unreadable (the
+// suite's CorpusIsReadable test then names the path).
 inline std::vector<CorpusCase> corpusCases()
 {
     std::vector<CorpusCase> cases;
-    std::istringstream manifest(readBytes(std::string(LECTAVO_CORPUS_DIR) + "/MANIFEST.tsv"));
+    std::istringstream manifest(readBytes(manifestPath()));
     std::string line;
     std::getline(manifest, line);  // header
     while (std::getline(manifest, line)) {
@@ -76,3 +86,13 @@ inline std::vector<std::string> looseLines(const std::string& text)
 }
 
 }  // namespace lectavo::testing
+
+// For a suite instantiated over corpus rows: a missing or empty corpus is a
+// failure that names the manifest's path, not a suite without instances.
+#define LECTAVO_CORPUS_SUITE(Suite)                                                   \
+    GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Suite);                             \
+    TEST(Suite##Presence, CorpusIsReadable)                                           \
+    {                                                                                 \
+        EXPECT_FALSE(::lectavo::testing::corpusCases().empty())                       \
+            << "no corpus rows in " << ::lectavo::testing::manifestPath();            \
+    }
