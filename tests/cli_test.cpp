@@ -61,7 +61,7 @@ std::vector<UsageCase> usageCases()
         {"OnlyAFolder", {"-o", "/tmp/x"}, 2, "", "no presentation files given"},
         {"FolderMissing", {"/decks/a.pptx", "-o"}, 2, "", "option '-o' needs a folder"},
         {"UnknownOption", {"--fast", "/decks/a.pptx"}, 2, "", "unknown option '--fast'"},
-        {"Help", {"--help"}, 0, "Usage: lectavo-convert [-o FOLDER] FILE...", ""},
+        {"Help", {"--help"}, 0, "Usage: lectavo-convert [OPTION]... [-o FOLDER] FILE|FOLDER...", ""},
         {"Version", {"--version"}, 0, "lectavo-convert 2.6.0\n", ""},
     };
 }

@@ -2,7 +2,8 @@ lectavo_test(run_tests
     SOURCES output_naming_test.cpp output_file_test.cpp run_conversion_test.cpp
     LIBS lectavo::convert)
 
-lectavo_test(cli_tests SOURCES cli_test.cpp LIBS lectavo::cli)
+lectavo_test(cli_tests SOURCES cli_test.cpp cli_batch_test.cpp
+    LIBS lectavo::cli lectavo::builtin lectavo::deckwriter)
 
 # lectavo-convert over every row of the corpus, compared by the corpus's own tool.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -129,7 +129,7 @@ RunResult ConversionRun::run()
                 try {
                     if (lastFolder.empty())
                         throw OutputError("no output folder is set");
-                    buffer.save(names.outputPath);
+                    m_host.writeOutput(names.outputPath, buffer);
                     ++result.filesWritten;
                 } catch (const OutputError& e) {
                     writeFailure = writeFailedText(names.outputPath, e.what());

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "lectavo/convert/TextBuffer.h"
+
 namespace lectavo::convert {
 
 // What a conversion run needs from the program around it: the list of files, the output
@@ -44,6 +46,10 @@ public:
         (void)sourcePath;
         (void)reason;
     }
+
+    // Writes one presentation's text to its output path; a host may send it elsewhere.
+    // Throws OutputError when it cannot be written.
+    virtual void writeOutput(std::u16string_view outputPath, const TextBuffer& text) { text.save(outputPath); }
 
     // Dispatches all pending events (where Stop and other commands reach the program).
     virtual void pumpEvents() = 0;
