@@ -11,3 +11,9 @@ add_test(NAME cli_corpus
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli_corpus_test.py
             $<TARGET_FILE:lectavo-convert> ${LECTAVO_CORPUS_DIR})
 set_tests_properties(cli_corpus PROPERTIES TIMEOUT 600)
+
+# Ctrl-C while parallel workers are busy: everything stops after the current slide, nothing half-written stays.
+add_test(NAME cli_interrupt
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli_interrupt_test.py
+            $<TARGET_FILE:lectavo-convert> $<TARGET_FILE:lectavo-deckwriter>)
+set_tests_properties(cli_interrupt PROPERTIES TIMEOUT 600)
