@@ -6,6 +6,7 @@
 #include <climits>
 #include <condition_variable>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -67,6 +68,9 @@ struct Row {
 // What the workers share, under one lock.
 class Batch {
 public:
+    // With one worker and no coordinator, the worker says what is new itself after each change.
+    void speakInline(std::function<void()> speak) { m_speakInline = std::move(speak); }
+
     Batch(const std::vector<Input>& inputs, const BatchSettings& settings) : m_settings(settings)
     {
         const std::u16string base = settings.toStandardOutput ? u"-" : settings.outputFolder;
@@ -117,25 +121,44 @@ public:
 
     void say(int i, bool error, std::string text)
     {
-        std::lock_guard lock(m_lock);
-        row(i).lines.push_back({error, std::move(text)});
-        changed();
+        {
+            std::lock_guard lock(m_lock);
+            row(i).lines.push_back({error, std::move(text)});
+            changed();
+        }
+        afterChange();
     }
 
     void progress(int i, int slides, int slide)
     {
-        std::lock_guard lock(m_lock);
-        row(i).record.slides = slides;
-        row(i).slide = slide;
-        changed();
+        {
+            std::lock_guard lock(m_lock);
+            row(i).record.slides = slides;
+            row(i).slide = slide;
+            changed();
+        }
+        afterChange();
     }
 
     void finish(int i, ReportStatus status, std::optional<std::string> reason = {}, bool runWentOn = false)
     {
+        if (settle(i, status, std::move(reason), runWentOn))
+            afterChange();
+    }
+
+    void problem(std::string text, bool connectFailed)
+    {
+        if (addProblem(std::move(text), connectFailed))
+            afterChange();
+    }
+
+private:
+    bool settle(int i, ReportStatus status, std::optional<std::string> reason, bool runWentOn)
+    {
         std::lock_guard lock(m_lock);
         Row& r = row(i);
         if (r.stage == Stage::Finished)
-            return;
+            return false;
         r.stage = Stage::Finished;
         r.record.status = status;
         r.record.reason = std::move(reason);
@@ -148,20 +171,30 @@ public:
         ++m_finished;
         m_freed.notify_all();
         changed();
+        return true;
     }
 
-    void problem(std::string text, bool connectFailed)
+    bool addProblem(std::string text, bool connectFailed)
     {
         std::lock_guard lock(m_lock);
         if (connectFailed)
             m_connectFailed = true;
         for (const auto& known : m_problems) {
             if (known == text)
-                return;
+                return false;
         }
         m_problems.push_back(std::move(text));
         changed();
+        return true;
     }
+
+    void afterChange()
+    {
+        if (m_speakInline)
+            m_speakInline();
+    }
+
+public:
 
     // After a run has ended: whether the worker starts another for the inputs no one has taken.
     bool moreWork()
@@ -223,7 +256,8 @@ private:
     void changed()
     {
         m_changed = true;
-        m_changedCondition.notify_one();
+        if (!m_speakInline)
+            m_changedCondition.notify_one();
     }
 
     const BatchSettings& m_settings;
@@ -239,6 +273,7 @@ private:
     int m_workers = 0;
     bool m_connectFailed = false;
     std::vector<std::string> m_problems;  // messages not about one row, each once
+    std::function<void()> m_speakInline;
 };
 
 // One worker's host: the rows are the batch's inputs, and a row is checked when this worker
@@ -455,29 +490,46 @@ BatchEnd runBatch(const std::vector<Input>& inputs, const BatchSettings& setting
     Batch batch(inputs, settings);
     const int jobs = std::max(1, std::min(settings.jobs, batch.rowCount()));
     Speaker speaker(batch, streams);
-    std::vector<std::thread> workers;
-    for (int i = 0; i < jobs; ++i)
-        batch.workerStarted();
-    {
+    auto speakTheRest = [&] {
         std::unique_lock lock(batch.lock());
-        for (int i = 0; i < jobs; ++i) {
-            workers.emplace_back(work, std::ref(batch), std::cref(classes), streams.progress != nullptr);
-        }
-        for (;;) {
-            batch.waitForNews(lock);
-            const bool ended = batch.workers() == 0;
-            if (ended)
-                batch.skipTheRest();
+        batch.skipTheRest();
+        speaker.gather();
+        lock.unlock();
+        speaker.write(true);
+    };
+    if (jobs == 1) {
+        // One worker needs no coordinator: it runs here and says what is new as it happens.
+        batch.speakInline([&] {
+            std::unique_lock lock(batch.lock());
             speaker.gather();
             lock.unlock();
-            speaker.write(ended);
-            lock.lock();
-            if (ended)
-                break;
+            speaker.write(false);
+        });
+        batch.workerStarted();
+        work(batch, classes, streams.progress != nullptr);
+        speakTheRest();
+    } else {
+        for (int i = 0; i < jobs; ++i)
+            batch.workerStarted();
+        std::vector<std::thread> workers;
+        {
+            std::unique_lock lock(batch.lock());
+            for (int i = 0; i < jobs; ++i)
+                workers.emplace_back(work, std::ref(batch), std::cref(classes), streams.progress != nullptr);
+            for (;;) {
+                batch.waitForNews(lock);
+                if (batch.workers() == 0)
+                    break;
+                speaker.gather();
+                lock.unlock();
+                speaker.write(false);
+                lock.lock();
+            }
         }
+        for (auto& worker : workers)
+            worker.join();
+        speakTheRest();
     }
-    for (auto& worker : workers)
-        worker.join();
 
     int converted = 0, failed = 0, skipped = 0, firstFailure = -1;
     for (int i = 0; i < batch.rowCount(); ++i) {
