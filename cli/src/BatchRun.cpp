@@ -70,6 +70,8 @@ class Batch {
 public:
     // With one worker and no coordinator, the worker says what is new itself after each change.
     void speakInline(std::function<void()> speak) { m_speakInline = std::move(speak); }
+    // The progress line follows the done count, which every row changes.
+    void wakeForEveryRow() { m_wakeForEveryRow = true; }
 
     Batch(const std::vector<Input>& inputs, const BatchSettings& settings) : m_settings(settings)
     {
@@ -124,7 +126,7 @@ public:
         {
             std::lock_guard lock(m_lock);
             row(i).lines.push_back({error, std::move(text)});
-            changed();
+            changed(i);
         }
         afterChange();
     }
@@ -135,12 +137,13 @@ public:
             std::lock_guard lock(m_lock);
             row(i).record.slides = slides;
             row(i).slide = slide;
-            changed();
+            changed(i);
         }
         afterChange();
     }
 
-    void finish(int i, ReportStatus status, std::optional<std::string> reason = {}, bool runWentOn = false)
+    // The reason is kept for a failure only.
+    void finish(int i, ReportStatus status, std::string reason = {}, bool runWentOn = false)
     {
         if (settle(i, status, std::move(reason), runWentOn))
             afterChange();
@@ -153,7 +156,7 @@ public:
     }
 
 private:
-    bool settle(int i, ReportStatus status, std::optional<std::string> reason, bool runWentOn)
+    bool settle(int i, ReportStatus status, std::string reason, bool runWentOn)
     {
         std::lock_guard lock(m_lock);
         Row& r = row(i);
@@ -161,16 +164,18 @@ private:
             return false;
         r.stage = Stage::Finished;
         r.record.status = status;
-        r.record.reason = std::move(reason);
+        if (status == ReportStatus::Failed)
+            r.record.reason = std::move(reason);
         r.record.ms = std::chrono::duration<double, std::milli>(Clock::now() - r.start).count();
         r.runWentOn = runWentOn;
+        const bool wasHead = i == m_head;
         if (status == ReportStatus::Failed && !m_settings.keepGoing && i < m_cutoff.load())
             m_cutoff.store(i);
         while (m_head < rowCount() && row(m_head).stage == Stage::Finished)
             ++m_head;
         ++m_finished;
         m_freed.notify_all();
-        changed();
+        changed(wasHead ? -1 : i);
         return true;
     }
 
@@ -253,10 +258,13 @@ public:
     }
 
 private:
-    void changed()
+    // Only news of the first unfinished row can be said at once; the rest waits for it, so
+    // the coordinator is woken for that row alone (and for everything when there is a
+    // progress line to draw, or news not about a row).
+    void changed(int i = -1)
     {
         m_changed = true;
-        if (!m_speakInline)
+        if (!m_speakInline && (i < 0 || i == m_head || m_wakeForEveryRow))
             m_changedCondition.notify_one();
     }
 
@@ -274,6 +282,7 @@ private:
     bool m_connectFailed = false;
     std::vector<std::string> m_problems;  // messages not about one row, each once
     std::function<void()> m_speakInline;
+    bool m_wakeForEveryRow = false;
 };
 
 // One worker's host: the rows are the batch's inputs, and a row is checked when this worker
@@ -511,6 +520,8 @@ BatchEnd runBatch(const std::vector<Input>& inputs, const BatchSettings& setting
     } else {
         for (int i = 0; i < jobs; ++i)
             batch.workerStarted();
+        if (streams.progress)
+            batch.wakeForEveryRow();
         std::vector<std::thread> workers;
         {
             std::unique_lock lock(batch.lock());
