@@ -1,5 +1,5 @@
 lectavo_test(run_tests
-    SOURCES output_naming_test.cpp output_file_test.cpp run_conversion_test.cpp
+    SOURCES output_naming_test.cpp output_file_test.cpp run_conversion_test.cpp report_record_test.cpp
     LIBS lectavo::convert)
 
 lectavo_test(cli_tests SOURCES cli_test.cpp cli_batch_test.cpp

@@ -423,7 +423,8 @@ public:
                 break;
             if (row.record.status == ReportStatus::Converted)
                 m_texts.push_back(std::move(row.text));
-            m_records += convert::toJsonLine(row.record);
+            if (m_streams.report)
+                m_records += convert::toJsonLine(row.record);
             ++m_next;
         }
         if (m_streams.progress) {
