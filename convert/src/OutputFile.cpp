@@ -143,6 +143,8 @@ void writeWholeFile(std::u16string_view pathText, std::string_view bytes, std::u
             foldersMade = true;
             continue;
         }
+        if (!file && errno == ENOTDIR)
+            throw OutputError(folderProblem(folder, std::make_error_code(std::errc::not_a_directory)));
         if (!file && errno != EEXIST)
             break;
     }
