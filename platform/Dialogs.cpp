@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "FileNames.h"
+
 namespace lectavo::platform {
 
 std::optional<OpenFileResult> QtDialogs::openFiles(QWidget* owner, const OpenFileRequest& request)
@@ -22,7 +24,7 @@ std::optional<OpenFileResult> QtDialogs::openFiles(QWidget* owner, const OpenFil
         return std::nullopt;
     OpenFileResult result;
     for (const QString& file : dialog.selectedFiles())
-        result.files << QDir::toNativeSeparators(file);
+        result.files << QDir::toNativeSeparators(nameFromDecoded(file));
     result.selectedFilter = dialog.selectedNameFilter();
     return result;
 }
@@ -30,7 +32,7 @@ std::optional<OpenFileResult> QtDialogs::openFiles(QWidget* owner, const OpenFil
 QString QtDialogs::chooseFolder(QWidget* owner, const QString& title, const QString& initial)
 {
     QString folder = QFileDialog::getExistingDirectory(owner, title, initial, QFileDialog::ShowDirsOnly);
-    return QDir::toNativeSeparators(folder);
+    return QDir::toNativeSeparators(nameFromDecoded(folder));
 }
 
 }  // namespace lectavo::platform

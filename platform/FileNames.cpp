@@ -3,6 +3,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+
+#ifndef Q_OS_WIN
+#include <dirent.h>
+
+#include <memory>
+#endif
 
 #include "lectavo/convert/FileName.h"
 
@@ -54,6 +61,43 @@ QString nameFromFileUrl(const QUrl& url)
     if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
         return url.toLocalFile();
     return nameFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+#endif
+}
+
+QString nameFromDecoded(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return path;
+#else
+    constexpr QChar kReplacement(0xFFFD);
+    if (!path.contains(kReplacement))
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString result;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QString found = part;
+        const QString folder = i == 0 ? QStringLiteral(".") : result.isEmpty() ? QStringLiteral("/") : result;
+        const auto folderBytes = part.contains(kReplacement) ? nativeName(folder) : std::nullopt;
+        if (folderBytes) {
+            std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folderBytes->constData()), ::closedir);
+            int matches = 0;
+            while (dir && matches < 2) {
+                const dirent* entry = ::readdir(dir.get());
+                if (!entry)
+                    break;
+                const QByteArray raw(entry->d_name);
+                if (QFile::decodeName(raw) == part) {
+                    found = nameFromNative(raw);
+                    ++matches;
+                }
+            }
+            if (matches != 1)
+                found = part;
+        }
+        result += (i == 0 ? QString() : QStringLiteral("/")) + found;
+    }
+    return result;
 #endif
 }
 

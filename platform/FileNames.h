@@ -27,6 +27,12 @@ QString readableName(const QString& text);
 // The local file a file: URL names (a drop, a desktop hand-over), its bytes kept.
 QString nameFromFileUrl(const QUrl& url);
 
+// The name a path that Qt decoded itself (a file dialog's answer) stands for. Qt turns each byte
+// that is not UTF-8 into U+FFFD; where a part of the path holds U+FFFD and exactly one entry of
+// its folder decodes to it that way, that entry's own name takes its place. Otherwise the path
+// is returned as it is.
+QString nameFromDecoded(const QString& path);
+
 // The program's arguments after its name, as name texts (argv after QApplication took its own).
 QStringList argumentNames(int argc, char** argv);
 
