@@ -64,7 +64,7 @@ QString nameFromFileUrl(const QUrl& url)
 #endif
 }
 
-QString nameFromDecoded(const QString& path)
+std::optional<QString> nameFromDecoded(const QString& path)
 {
 #ifdef Q_OS_WIN
     return path;
@@ -92,8 +92,8 @@ QString nameFromDecoded(const QString& path)
                     ++matches;
                 }
             }
-            if (matches != 1)
-                found = part;
+            if (matches > 1)
+                return std::nullopt;
         }
         result += (i == 0 ? QString() : QStringLiteral("/")) + found;
     }

@@ -28,10 +28,10 @@ QString readableName(const QString& text);
 QString nameFromFileUrl(const QUrl& url);
 
 // The name a path that Qt decoded itself (a file dialog's answer) stands for. Qt turns each byte
-// that is not UTF-8 into U+FFFD; where a part of the path holds U+FFFD and exactly one entry of
-// its folder decodes to it that way, that entry's own name takes its place. Otherwise the path
-// is returned as it is.
-QString nameFromDecoded(const QString& path);
+// that is not UTF-8 into U+FFFD; where a part of the path holds U+FFFD and one entry of its
+// folder decodes to it that way, that entry's own name takes its place. nullopt when several
+// entries decode to the same part: which one was meant cannot be told.
+std::optional<QString> nameFromDecoded(const QString& path);
 
 // The program's arguments after its name, as name texts (argv after QApplication took its own).
 QStringList argumentNames(int argc, char** argv);

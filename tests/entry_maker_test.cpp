@@ -125,12 +125,14 @@ TEST(FileNames, DecodedDialogAnswersFindTheirFile)
     std::ofstream(root + "/o\xFE/twins/a\xFF.ppt") << "deck";
     std::ofstream(root + "/o\xFE/twins/a\xFE.ppt") << "deck";
     auto decoded = [&](const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(root + bytes)); };
-    auto bytesOf = [](const QString& name) { return lectavo::platform::nativeName(name).value_or("<none>").toStdString(); };
+    auto bytesOf = [](const std::optional<QString>& name) {
+        return name ? lectavo::platform::nativeName(*name).value_or("<none>").toStdString() : "<refused>";
+    };
 
     EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE/wanted\xFF.pptx"))), root + "/o\xFE/wanted\xFF.pptx");
     EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE"))), root + "/o\xFE");
-    // Two entries decode alike: that part is left as Qt gave it.
-    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE/twins/a\xFF.ppt"))),
-              root + "/o\xFE/twins/a\xEF\xBF\xBD.ppt");
-    EXPECT_EQ(lectavo::platform::nameFromDecoded(QStringLiteral("/no/such/\uFFFD")), QStringLiteral("/no/such/\uFFFD"));
+    // Two entries decode alike: which one was picked cannot be told.
+    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE/twins/a\xFF.ppt"))), "<refused>");
+    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(QStringLiteral("/no/such/\uFFFD"))),
+              "/no/such/\xEF\xBF\xBD");
 }
