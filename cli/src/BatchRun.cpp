@@ -19,6 +19,7 @@
 #include "lectavo/convert/OutputNaming.h"
 #include "lectavo/convert/ReportRecord.h"
 #include "lectavo/convert/TextEncoding.h"
+#include "ShownNames.h"
 
 namespace lectavo::cli {
 
@@ -29,9 +30,7 @@ using convert::ReportStatus;
 
 volatile std::sig_atomic_t g_stop = 0;
 
-// The text of a name for the run, and back.
-std::u16string pathText(const std::string& path) { return text::fromUtf8(path); }
-std::string pathBytes(std::u16string_view path) { return text::toUtf8(path); }
+std::u16string pathText(const std::string& path) { return convert::nameFromBytes(path); }
 
 std::u16string joinFolder(const std::u16string& folder, const std::string& subfolder)
 {
@@ -87,7 +86,7 @@ public:
             if (settings.toStandardOutput) {
                 row.record.output = "-";
             } else {
-                row.record.output = pathBytes(output);
+                row.record.output = nameBytes(output);
                 auto [at, added] = lastWriter.try_emplace(output, static_cast<int>(i));
                 if (!added)
                     row.after = std::exchange(at->second, static_cast<int>(i));
@@ -306,7 +305,7 @@ public:
         if (m_row < 0 || text.empty() || text == convert::kConvertingText || text == convert::kSucceededText ||
             text == convert::kStoppedText)
             return;
-        m_batch.say(m_row, false, text::toUtf8(text));
+        m_batch.say(m_row, false, shown(text));
     }
     void showProgress() override {}
     void hideProgress() override {}
@@ -322,22 +321,23 @@ public:
         if (m_openFailed)
             return;  // said with the failing open
         if (m_row < 0 || m_batch.row(m_row).stage == Stage::Finished) {
-            m_batch.problem("Error: " + text::toUtf8(text), text == convert::kConnectFailedText);
+            m_batch.problem("Error: " + shown(text), text == convert::kConnectFailedText);
             return;
         }
-        m_batch.say(m_row, true, "Error: " + text::toUtf8(text));
-        m_batch.finish(m_row, ReportStatus::Failed, text::toUtf8(text));
+        m_batch.say(m_row, true, "Error: " + shown(text));
+        m_batch.finish(m_row, ReportStatus::Failed, nameBytes(text));
     }
     void openFailed(std::u16string_view sourcePath, std::string_view reason) override
     {
         m_openFailed = true;
-        m_batch.say(m_row, true, text::toUtf8(sourcePath) + ": " + std::string(reason));
+        m_batch.say(m_row, true, shown(sourcePath) + ": " + shown(reason));
         // The run's own message follows; going on, the line above says all there is to say.
         if (!m_keepGoing)
             m_batch.say(m_row, true, "Error: " + text::toUtf8(convert::kOpenFailedText));
         m_batch.finish(m_row, ReportStatus::Failed, std::string(reason));
     }
-    void writeOutput(std::u16string_view outputPath, const convert::TextBuffer& text) override
+    void writeOutput(std::u16string_view outputPath, std::u16string_view source,
+                     const convert::TextBuffer& text) override
     {
         Row& row = m_batch.row(m_row);
         row.record.frames = text.lineCount();
@@ -345,7 +345,7 @@ public:
         if (m_batch.settings().toStandardOutput)
             row.text = text.bytes();
         else
-            text.save(outputPath);
+            text.save(outputPath, source);
         m_batch.finish(m_row, ReportStatus::Converted);
     }
     void pumpEvents() override {}
@@ -360,7 +360,7 @@ public:
             m_batch.problem("Error: " + text::toUtf8(convert::kConnectFailedText), true);
         if (m_row >= 0 && m_batch.row(m_row).stage != Stage::Finished) {
             if (escaped) {
-                m_batch.say(m_row, true, "Error: " + *escaped);
+                m_batch.say(m_row, true, "Error: " + shown(*escaped));
                 m_batch.finish(m_row, ReportStatus::Failed, *escaped);
             } else if (end == convert::RunEnd::Stopped) {
                 m_batch.finish(m_row, ReportStatus::Skipped);
@@ -368,11 +368,11 @@ public:
                 // Marking the presentation saved or closing it failed: the run went on to its end.
                 const std::string reason = "the presentation could not be closed";
                 if (m_keepGoing)
-                    m_batch.say(m_row, true, m_batch.row(m_row).record.path + ": " + reason);
+                    m_batch.say(m_row, true, shown(m_batch.row(m_row).record.path) + ": " + reason);
                 m_batch.finish(m_row, ReportStatus::Failed, reason, true);
             }
         } else if (escaped) {
-            m_batch.problem("Error: " + *escaped, false);
+            m_batch.problem("Error: " + shown(*escaped), false);
         }
         m_row = -1;
         m_openFailed = false;

@@ -8,7 +8,9 @@
 #include "BatchRun.h"
 #include "InputList.h"
 #include "Options.h"
+#include "ShownNames.h"
 #include "lectavo/convert/DefaultOutputFolder.h"
+#include "lectavo/convert/FileName.h"
 #include "lectavo/convert/TextEncoding.h"
 
 namespace lectavo::cli {
@@ -25,7 +27,8 @@ void printUsage(std::ostream& s, const std::u16string& defaultFolder)
       << "A FOLDER argument adds the presentations directly in it, in the folder's own order\n"
       << "(.ppt .pps .pptx .ppsx .pptm .ppsm .pot .potx .potm).\n"
       << "Without -k, a file that cannot be opened or written ends the run.\n\n"
-      << "  -o, --output FOLDER    the output folder, created when missing (default " << text::toUtf8(defaultFolder)
+      << "  -o, --output FOLDER    the output folder, created when missing (default "
+      << text::toUtf8(convert::readableName(defaultFolder))
       << ");\n"
       << "                         '-' writes the texts to standard output, one after the other\n"
       << "  -k, --keep-going       report a file that cannot be opened or written and go on;\n"
@@ -87,23 +90,23 @@ int convertCommand(std::span<const std::string> args, Console console, const aut
             read = list && inputs.addLines(list);
         }
         if (!read)
-            return usageError(console.err, "cannot read the file list '" + input.path + "'");
+            return usageError(console.err, "cannot read the file list '" + shown(input.path) + "'");
     }
 
     std::ofstream reportFile;
     if (options.report && !options.reportToStandardOutput()) {
         reportFile.open(*options.report, std::ios::binary | std::ios::trunc);
         if (!reportFile) {
-            console.err << kProgram << ": cannot write the report " << *options.report << "\n";
+            console.err << kProgram << ": cannot write the report " << shown(*options.report) << "\n";
             return ExitFailed;
         }
     }
 
     for (const auto& problem : inputs.problems())
-        console.err << problem.path << ": " << problem.reason << "\n";
+        console.err << shown(problem.path) << ": " << problem.reason << "\n";
 
     BatchSettings settings;
-    settings.outputFolder = options.output ? text::fromUtf8(*options.output) : convert::defaultOutputFolder();
+    settings.outputFolder = options.output ? convert::nameFromBytes(*options.output) : convert::defaultOutputFolder();
     settings.toStandardOutput = options.toStandardOutput();
     settings.keepGoing = options.keepGoing;
     settings.jobs = options.jobs;
@@ -122,7 +125,7 @@ int convertCommand(std::span<const std::string> args, Console console, const aut
     if (reportFile.is_open()) {
         reportFile.close();
         if (!reportFile) {
-            console.err << kProgram << ": cannot write the report " << *options.report << "\n";
+            console.err << kProgram << ": cannot write the report " << shown(*options.report) << "\n";
             return ExitFailed;
         }
     }

@@ -51,8 +51,6 @@ public:
         }
         if (m_options.toStandardOutput() && m_options.reportToStandardOutput())
             return UsageError{"the texts and the report cannot both go to standard output"};
-        if (m_options.output && m_options.output->empty())
-            return UsageError{"the output folder is empty"};
         if (m_options.report && m_options.report->empty())
             return UsageError{"the report file name is empty"};
         if (m_options.inputs.empty())
@@ -77,6 +75,13 @@ private:
             return std::nullopt;
         }
         return m_args[++m_at];
+    }
+
+    bool folderNamed(const std::string& option)
+    {
+        if (m_options.output->empty())
+            return fail("option '" + option + "' needs a folder, not an empty name");
+        return true;
     }
 
     // An optional job count: glued to the option, or the next argument when it is a number.
@@ -131,7 +136,7 @@ private:
         if (name == "--recursive")
             return flag(m_options.recursive);
         if (name == "--output")
-            return withValue(m_options.output, "a folder");
+            return withValue(m_options.output, "a folder") && folderNamed(name);
         if (name == "--report")
             return withValue(m_options.report, "a file");
         if (name == "--jobs")
@@ -160,7 +165,7 @@ private:
                 if (!v)
                     return false;
                 m_options.output = std::move(v);
-                return true;
+                return folderNamed(option);
             }
             case 'j':
                 return jobs(option, rest.empty() ? std::nullopt : std::optional(rest));

@@ -12,6 +12,9 @@ void TextBuffer::appendLine(std::u16string_view text)
     ++m_lines;
 }
 
-void TextBuffer::save(std::u16string_view path) const { writeWholeFile(path, m_bytes); }
+void TextBuffer::save(std::u16string_view path, std::u16string_view source) const
+{
+    writeWholeFile(path, m_bytes, source);
+}
 
 }  // namespace lectavo::convert

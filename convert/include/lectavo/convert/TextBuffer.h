@@ -23,8 +23,9 @@ public:
     const std::string& bytes() const { return m_bytes; }
     // The number of lines appended since the last clear.
     long long lineCount() const { return m_lines; }
-    // Writes the bytes as the whole file at path (see writeWholeFile); throws OutputError.
-    void save(std::u16string_view path) const;
+    // Writes the bytes as the whole file at path, never over the file at source (see
+    // writeWholeFile); throws OutputError.
+    void save(std::u16string_view path, std::u16string_view source = {}) const;
 
 private:
     OutputEncoder m_encoder;
