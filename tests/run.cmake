@@ -2,8 +2,10 @@ lectavo_test(run_tests
     SOURCES output_naming_test.cpp output_file_test.cpp run_conversion_test.cpp report_record_test.cpp
     LIBS lectavo::convert)
 
-lectavo_test(cli_tests SOURCES cli_test.cpp cli_batch_test.cpp
+lectavo_test(cli_tests SOURCES cli_test.cpp cli_batch_test.cpp cli_options_test.cpp
     LIBS lectavo::cli lectavo::builtin lectavo::deckwriter)
+# The option parser is the command's own; its header lives beside its source.
+target_include_directories(cli_tests PRIVATE ${CMAKE_SOURCE_DIR}/cli/src)
 
 # lectavo-convert over every row of the corpus, compared by the corpus's own tool.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
