@@ -360,7 +360,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::showMessage(const QString& text, const QString& caption) { m_services.messages.show(this, text, caption); }
+void TForm1::showMessage(const QString& text, const QString& caption, const QString& details)
+{
+    m_services.messages.show(this, text, caption, details);
+}
 
 void TForm1::openInFileManager(const QString& folder)
 {

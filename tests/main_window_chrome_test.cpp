@@ -23,7 +23,7 @@ struct NoDialogs : lectavo::platform::Dialogs {
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
 };
 struct NoMessages : lectavo::platform::MessageBox {
-    void show(QWidget*, const QString&, const QString&) override {}
+    void show(QWidget*, const QString&, const QString&, const QString&) override {}
 };
 struct NoShell : lectavo::platform::Shell {
     void openPath(const QString&) override {}
