@@ -72,7 +72,12 @@ TForm1::TForm1(lectavo::app::Services services, QWidget* parent)
     listPalette.setColor(QPalette::Base, Qt::white);
     ui->ListView1->setPalette(listPalette);
 
-    ui->Panel1->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
+    // Flat toolbar buttons: the toolbar picture shows through and the caption stays white in every
+    // state; only an edge marks the button under the pointer (raised) and the pressed one (sunken).
+    ui->Panel1->setStyleSheet(QStringLiteral(
+        "QToolButton[autoRaise=\"true\"] { color: white; background: transparent; border: 1px solid transparent; }"
+        "QToolButton[autoRaise=\"true\"]:hover { border-color: white rgb(64, 64, 64) rgb(64, 64, 64) white; }"
+        "QToolButton[autoRaise=\"true\"]:pressed { border-color: rgb(64, 64, 64) white white rgb(64, 64, 64); }"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -120,6 +125,7 @@ void TForm1::FormCreate()
     m_frame->FormCreate();
     m_frame->Connect();
     lectavo::chrome::HookHeaderPaint(ui->ListView1, lectavo::chrome::HeaderColor);
+    lectavo::chrome::StyleListItems(ui->ListView1);  // first: a new style polishes the palette afresh
     lectavo::chrome::PaintListBackground(ui->ListView1, ui->ImageBk->pixmap());
     ui->Image3->lower();  // the toolbar picture lies under the toolbar buttons
 
