@@ -384,6 +384,16 @@ void TForm1::ConvertChecked()
     lectavo::convert::ConversionRun(host).run();
 }
 
+void TForm1::selectRow(int row)
+{
+    const QModelIndex index = m_fileList.index(row, 0);
+    if (!index.isValid())
+        return;
+    ui->ListView1->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui->ListView1->scrollTo(index);
+}
+
 void TForm1::UpdateProgress(int total, int current)
 {
     QCoreApplication::processEvents();

@@ -40,6 +40,8 @@ public:
     void AddFileEntry(const QString& path);
     // Converts every checked entry.
     void ConvertChecked();
+    // Selects only `row` and scrolls it into view; nothing when there is no such row.
+    void selectRow(int row);
     // Pumps pending events, then shows `current` of `total` on the progress bar.
     void UpdateProgress(int total, int current);
 
