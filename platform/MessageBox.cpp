@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "MessageBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace lectavo::platform {
@@ -12,7 +15,7 @@ namespace {
 QString wrappable(const QString& text)
 {
     constexpr int longestStretch = 40;
-    const QChar breakHere(0x200B);
+    const QChar breakHere(0x200B);  // zero-width space
     QString out;
     out.reserve(text.size() + text.size() / 8);
     int stretch = 0;
@@ -33,15 +36,39 @@ QString wrappable(const QString& text)
     return out;
 }
 
+// Shows the text with places to wrap; Ctrl+C copies it as given, followed by the details.
+class WrappingMessageBox : public QMessageBox {
+public:
+    WrappingMessageBox(const QString& text, const QString& caption, const QString& details, QWidget* owner)
+        : QMessageBox(QMessageBox::NoIcon, caption, wrappable(text), QMessageBox::Ok, owner), m_copy(text)
+    {
+        if (!details.isEmpty()) {
+            setDetailedText(details);
+            m_copy += QStringLiteral("\n\n") + details;
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(m_copy);
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    QString m_copy;
+};
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, const QString& text, const QString& caption,
                                             const QString& details)
 {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, caption, wrappable(text), QMessageBox::Ok, owner);
-    if (!details.isEmpty())
-        box->setDetailedText(details);
-    return box;
+    return std::make_unique<WrappingMessageBox>(text, caption, details, owner);
 }
 
 void QtMessageBox::show(QWidget* owner, const QString& text, const QString& caption, const QString& details)

@@ -23,7 +23,8 @@ public:
 };
 
 // The box QtMessageBox shows, not yet shown: the whole text wrapped within the screen, long
-// paths included, and `details` behind "Show Details..." when not empty.
+// paths included, and `details` behind "Show Details..." when not empty. Ctrl+C copies the text as
+// given, then the details.
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, const QString& text, const QString& caption,
                                             const QString& details);
 

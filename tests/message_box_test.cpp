@@ -2,6 +2,8 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -53,7 +55,8 @@ std::vector<BoxCase> boxCases()
 
 class MessageBoxText : public ::testing::TestWithParam<BoxCase> {};
 
-// The whole text shows, wrapped inside the box, and the box stays on the screen.
+// The whole text shows, wrapped inside the box, and the box stays on the screen; Ctrl+C copies
+// the text as written, without the places to wrap.
 TEST_P(MessageBoxText, ShowsTheWholeTextWithinTheScreen)
 {
     const BoxCase& c = GetParam();
@@ -76,6 +79,13 @@ TEST_P(MessageBoxText, ShowsTheWholeTextWithinTheScreen)
     EXPECT_LE(label->minimumSizeHint().width(), label->width()) << "no line is wider than the label";
     EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "every line fits in the label";
     EXPECT_TRUE(box->rect().contains(label->geometry()));
+
+    QGuiApplication::clipboard()->clear();
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(box.get(), &copy);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied, c.details.isEmpty() ? c.text : c.text + QStringLiteral("\n\n") + c.details)
+        << "copied as written, with the details";
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MessageBoxText, ::testing::ValuesIn(boxCases()),
