@@ -127,8 +127,8 @@ TEST_F(WindowUnderX, AToolbarButtonKeepsItsPictureAndCaptionUnderThePointer)
 }
 
 // The title bar's maximise button shows its hover and pressed faces, then the window fills the
-// screen's width and the header's colour reaches its right end.
-TEST_F(WindowUnderX, MaximiseShowsTheFacesThenTheHeaderSpansTheScreen)
+// screen's width and the header's colour reaches its right end; the same button restores it.
+TEST_F(WindowUnderX, MaximiseShowsTheFacesThenTheHeaderSpansTheScreenAndRestoreReturns)
 {
     const QRect max(kWindow.topLeft() + QPoint(kWindow.width() - 62, 3), QSize(25, 31));
     const QImage normal = display->grab(max);
@@ -150,6 +150,15 @@ TEST_F(WindowUnderX, MaximiseShowsTheFacesThenTheHeaderSpansTheScreen)
         EXPECT_EQ(header.pixelColor(x, 8), kHeaderColor) << "header at " << x;
     for (QPoint corner : {QPoint(0, 0), QPoint(right, 0)})
         EXPECT_EQ(pixel(corner), backgroundAt(corner)) << "corner " << corner.x();
+
+    const QPoint restore(kScreen.width() - 62 + 12, 3 + 15);
+    display->movePointer(restore);
+    display->pressButton();
+    display->releaseButton();
+    display->movePointer({2, 2});
+    EXPECT_TRUE(waitFor([&] { return pixel({right - 300, 16}) == backgroundAt({right - 300, 16}); }))
+        << "the window did not return to its place";
+    EXPECT_TRUE(waitFor([&] { return pixel(kWindow.topLeft() + QPoint(kPanel.x() + 250, kHeaderTop + 8)) == kHeaderColor; }));
 }
 
 }  // namespace
