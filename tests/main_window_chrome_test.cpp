@@ -207,7 +207,7 @@ bool Near(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
 }
 
-// Rows whose Name column shows a selection, and whose other columns show the list picture.
+// A selected row shows its selection in the Name column only; the other cells keep the list picture.
 TEST_F(MainWindow, ASelectedRowHighlightsItsNameWhicheverColumnWasClicked)
 {
     QTemporaryDir dir;
