@@ -21,6 +21,8 @@ struct BoxCase {
     QString details;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.description; }
+
 QString repeated(const QString& part, int times)
 {
     QString out;
