@@ -44,16 +44,16 @@ struct Row {
     bool runWentOn = false;  // the run that failed here still ended as done
 };
 
-// What the workers share, under one lock.
+// The rows of a batch and what the workers share, under one lock. A row is taken by one worker,
+// in input order; the first unfinished row is the head, and what comes after it waits to be said.
 class Batch {
 public:
+    Batch(const std::vector<Input>& inputs, const BatchSettings& settings);
+
     // With one worker and no coordinator, the worker says what is new itself after each change.
     void speakInline(std::function<void()> speak) { m_speakInline = std::move(speak); }
     // The progress line follows the done count, which every row changes.
     void wakeForEveryRow() { m_wakeForEveryRow = true; }
-
-    Batch(const std::vector<Input>& inputs, const BatchSettings& settings);
-
 
     const BatchSettings& settings() const { return m_settings; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }
