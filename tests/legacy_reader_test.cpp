@@ -82,6 +82,13 @@ std::vector<ReadCase> readCases()
     Deck slideFooter = footer;
     slideFooter.slides[0].extra = headersFooters(0x20, u"ignored: no user date", u"Own foot");
 
+    // every footer field names the same '*', and the footer itself starts with one
+    std::string sameSpot = textChars(u"* end");
+    for (int i = 0; i < 10000; ++i)
+        sameSpot += field(0x0FFA, 0);
+    Deck manyFields = oneSlide({shape(kTextBox, kHaveSpt, box(sameSpot))});
+    manyFields.documentExtra = headersFooters(0x20, u"", u"*" + std::u16string(4999, u'#'));
+
     Deck edited = oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"first save")))});
     edited.laterEdits = {{{2, slideContainer(slideOf({shape(kTextBox, kHaveSpt, box(textChars(u"second save")))}))}}};
 
@@ -95,7 +102,17 @@ std::vector<ReadCase> readCases()
         {"ParagraphsAndBreaksAsStored",
          oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"a\rb\vc\r"))),
                    shape(kTextBox, kHaveSpt, box(textChars(u"\r\r")))}),
-         "[1]\nframe: a|b^c\nframe: |\n"},
+         "[1]\nframe: a|b^c|\nframe: ||\n"},
+        // a trailing CR is an empty last paragraph, in every kind of text atom
+        {"TrailingEmptyParagraphsKept",
+         oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"Underwriting\r\r"))),
+                   shape(kTextBox, kHaveSpt, box(textChars(u"\r"))),
+                   shape(kTextBox, kHaveSpt, box(textBytes("a\rb\rc\r\r"))),
+                   shape(kRectangle, kHaveSpt, box(outlineTextRef(0))),
+                   shape(kTextBox, kHaveSpt, box(textChars(u"Page *\r") + field(0x0FD8, 5)))},
+                  {textHeader(1), textChars(u"Body\r")}),
+         "[1]\nframe: Underwriting||\nframe: |\nframe: a|b|c||\nframe: Body|\nframe: Page 1|\n"},
+        {"ManyFieldsAtOnePosition", manyFields, "[1]\nframe: *" + std::string(4999, '#') + " end\n"},
         {"OutlineTextReference",
          oneSlide({shape(kRectangle, kHaveSpt, box(outlineTextRef(1)), placeholderData(14)),
                    shape(kRectangle, kHaveSpt, box(outlineTextRef(0)), placeholderData(13))},
@@ -254,6 +271,17 @@ std::vector<RefuseCase> refuseCases()
              })();
          },
          OpenFailure::Damaged},
+        {"FieldsExpandBeyondBudget",
+         [] {
+             // 10,000 footer fields of 10,000 characters each
+             std::string text = textChars(std::u16string(10000, u'*'));
+             for (std::uint32_t i = 0; i < 10000; ++i)
+                 text += field(0x0FFA, i);
+             Deck deck = oneSlide({shape(kTextBox, kHaveSpt, box(text))});
+             deck.documentExtra = headersFooters(0x20, u"", std::u16string(10000, u'*'));
+             return deckFile(deck);
+         },
+         OpenFailure::TooLarge},
         {"OutlineReferenceOutOfRange",
          [] { return deckFile(oneSlide({shape(kRectangle, kHaveSpt, box(outlineTextRef(3)))}, {textHeader()})); },
          OpenFailure::Damaged},

@@ -265,12 +265,8 @@ private:
         shape.hasTextFrame = !(flags & (kFlagGroup | kFlagOle | kFlagConnector)) && !ole && shapeType != kLine
             && shapeType != kPictureFrame && shapeType != kHostControl
             && !(shapeType >= kFirstConnector && shapeType <= kLastConnector);
-        if (shape.hasTextFrame && hasText) {
-            shape.text = shownText(outline ? *outline : std::move(text), fields);
-            if (shape.text.size() > m_textBudget)
-                throw OpenError(OpenFailure::TooLarge, "the slides' text is far larger than the file's");
-            m_textBudget -= shape.text.size();
-        }
+        if (shape.hasTextFrame && hasText)
+            shape.text = shownText(outline ? *outline : text, fields, m_textBudget);
         out.shapes.push_back(std::move(shape));
     }
 
