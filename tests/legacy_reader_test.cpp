@@ -7,6 +7,7 @@
 #include "lectavo/engine/OpenError.h"
 #include "legacy/LegacyReader.h"
 #include "support/LegacyDeckBuilder.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
@@ -157,6 +158,92 @@ TEST_P(LegacyRead, AnswersSlidesShapesAndText)
 INSTANTIATE_TEST_SUITE_P(Decks, LegacyRead, ::testing::ValuesIn(readCases()),
                          [](const auto& info) { return info.param.name; });
 
+// Files saved for the 95 and the 97 versions at once keep the older copy at
+// the top and the 97 one in a storage; the 97 copy is read, wherever the top.
+std::string ninetyFiveUser()
+{
+    return u32s({8, 0, 0});  // a bare length and its data
+}
+
+const std::string kNinetyFiveDocument(600, '\x7F');  // records of another format
+
+Deck deckSaying(std::u16string text)
+{
+    return oneSlide({shape(kTextBox, kHaveSpt, box(textChars(text)))});
+}
+
+struct DualCase {
+    std::string name;
+    std::function<std::string()> file;
+    std::string expected;
+};
+
+std::vector<DualCase> dualCases()
+{
+    auto [document97, user97] = streams(deckSaying(u"ninety-seven"));
+    auto [documentTop, userTop] = streams(deckSaying(u"top"));
+    return {
+        {"OlderCopyAtTheTop",
+         [=] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document97)
+                 .add("PP97_DUALSTORAGE/Current User", user97)
+                 .addGenerated("PP97_DUALSTORAGE/Pictures", 20000)
+                 .build();
+         },
+         "[1]\nframe: ninety-seven\n"},
+        {"OlderCopyWithoutCurrentUser",
+         [=] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("pp97_dualstorage/PowerPoint Document", document97)
+                 .add("pp97_dualstorage/Current User", user97)
+                 .build();
+         },
+         "[1]\nframe: ninety-seven\n"},
+        {"NinetySevenAtTheTopWins",
+         [=] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", documentTop)
+                 .add("Current User", userTop)
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document97)
+                 .add("PP97_DUALSTORAGE/Current User", user97)
+                 .build();
+         },
+         "[1]\nframe: top\n"},
+        {"SummaryBesideTheCopy",
+         [=] {
+             auto [document, user] = streams(oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"*") + field(0x0FF7, 0)))}));
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("\x05SummaryInformation", summaryInformation(128366729140000000ull))
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document)
+                 .add("PP97_DUALSTORAGE/Current User", user)
+                 .build();
+         },
+         "[1]\nframe: 10/12/2007\n"},
+    };
+}
+
+void PrintTo(const DualCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LegacyDualFormat : public ::testing::TestWithParam<DualCase> {};
+
+TEST_P(LegacyDualFormat, ReadsTheNinetySevenCopy)
+{
+    lectavo::testing::ScopedTimeZone utc("UTC");
+    EXPECT_EQ(dump(readLegacy(GetParam().file())), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LegacyDualFormat, ::testing::ValuesIn(dualCases()),
+                         [](const auto& info) { return info.param.name; });
+
 // Files that must not open, each with its reason.
 struct RefuseCase {
     std::string name;
@@ -218,6 +305,53 @@ std::vector<RefuseCase> refuseCases()
          [=] { return fileOf(streams(plain).first, lectavo::testing::ppt::u32s({8, 0, 0})); }, OpenFailure::TooOld},
         {"NotAPresentation", [] { return CompoundFileBuilder().add("WordDocument", "x").build(); },
          OpenFailure::NotAPresentation},
+        {"OnlyTheOlderCopy",
+         [] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .build();
+         },
+         OpenFailure::TooOld},
+        {"DualStorageWithoutACopy",
+         [] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("PP97_DUALSTORAGE/Pictures", "x")
+                 .build();
+         },
+         OpenFailure::TooOld},
+        {"DualStorageIsAStream",
+         [] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("PP97_DUALSTORAGE", "x")
+                 .build();
+         },
+         OpenFailure::TooOld},
+        {"PresentationOnlyInsideAnObject",  // an embedded deck is not the file's own
+         [=] {
+             auto [document, user] = streams(plain);
+             return CompoundFileBuilder()
+                 .add("ObjectPool/_1234/PowerPoint Document", document)
+                 .add("ObjectPool/_1234/Current User", user)
+                 .build();
+         },
+         OpenFailure::NotAPresentation},
+        {"DualCopyDamaged",
+         [=] {
+             auto [document, user] = streams(plain);
+             putU32(document, 4, 0x100000);
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document)
+                 .add("PP97_DUALSTORAGE/Current User", user)
+                 .build();
+         },
+         OpenFailure::Damaged},
         {"NoCurrentUser",
          [=] { return CompoundFileBuilder().add("PowerPoint Document", streams(plain).first).build(); },
          OpenFailure::Damaged},

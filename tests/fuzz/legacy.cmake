@@ -9,10 +9,13 @@ endif()
 set(legacy_dir ${CMAKE_SOURCE_DIR}/engine/src/legacy)
 add_executable(legacy_fuzz
     ${CMAKE_CURRENT_LIST_DIR}/legacy_fuzz.cpp
+    ${legacy_dir}/ByteSource.cpp
     ${legacy_dir}/CompoundFile.cpp
+    ${legacy_dir}/DateFormat.cpp
     ${legacy_dir}/LegacyReader.cpp
     ${legacy_dir}/Record.cpp
     ${legacy_dir}/StoredText.cpp
+    ${legacy_dir}/SummaryInformation.cpp
     ${CMAKE_SOURCE_DIR}/engine/src/OpenError.cpp)
 target_include_directories(legacy_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/engine/src ${CMAKE_SOURCE_DIR}/engine/include)
 target_compile_options(legacy_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)

@@ -2,6 +2,8 @@
 #include "legacy/LegacyReader.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,9 +13,11 @@
 #include "lectavo/engine/OpenError.h"
 #include "legacy/ByteReader.h"
 #include "legacy/CompoundFile.h"
+#include "legacy/DateFormat.h"
 #include "legacy/Record.h"
 #include "legacy/RecordType.h"
 #include "legacy/StoredText.h"
+#include "legacy/SummaryInformation.h"
 
 namespace lectavo::engine::detail {
 
@@ -41,11 +45,16 @@ constexpr std::size_t kTextBudget = std::size_t(16) << 20;
 
 class PresentationReader {
 public:
-    PresentationReader(std::string_view stream, std::string_view currentUser)
-        : m_stream(stream), m_textBudget(kTextBudget + 2 * stream.size()), m_recordBudget(stream.size() / 8 + 64)
+    PresentationReader(std::string_view stream, std::string_view currentUser,
+                       std::function<std::optional<std::uint64_t>()> lastSaved)
+        : m_stream(stream), m_lastSaved(std::move(lastSaved)), m_textBudget(kTextBudget + 2 * stream.size()),
+          m_recordBudget(stream.size() / 8 + 64)
     {
         readEdits(readCurrentUser(currentUser));
+        m_documentFields.savedDate = [this](unsigned format) { return savedDate(format); };
     }
+    PresentationReader(const PresentationReader&) = delete;
+    PresentationReader& operator=(const PresentationReader&) = delete;
 
     Document read()
     {
@@ -79,6 +88,17 @@ private:
         std::uint32_t persistId = 0;
         std::vector<StoredText> texts;  // the slide's outline texts, by index
     };
+
+    // The last-saved time in a date-time format, looked up on the first date shown.
+    std::u16string savedDate(unsigned format)
+    {
+        if (!m_savedTimeRead) {
+            m_savedTimeRead = true;
+            if (const auto fileTime = m_lastSaved ? m_lastSaved() : std::nullopt)
+                m_savedTime = localTime(*fileTime);
+        }
+        return m_savedTime ? formatDateTime(*m_savedTime, format) : std::u16string();
+    }
 
     std::uint32_t readCurrentUser(std::string_view stream)
     {
@@ -294,6 +314,9 @@ private:
     }
 
     std::string_view m_stream;
+    std::function<std::optional<std::uint64_t>()> m_lastSaved;
+    bool m_savedTimeRead = false;
+    std::optional<CivilTime> m_savedTime;
     std::unordered_map<std::uint32_t, std::uint32_t> m_persist;
     std::uint32_t m_docPersistId = 0;
     std::uint32_t m_cryptSessionId = 0;
@@ -307,25 +330,79 @@ private:
 }  // namespace
 }  // namespace legacy
 
-Document readLegacy(std::string_view bytes)
+namespace legacy {
+namespace {
+
+constexpr std::string_view kDualStorage = "PP97_DUALSTORAGE/";
+
+// Whether a "Current User" stream is the 97 format's record rather than the
+// bare length and data of older versions.
+bool isCurrentUserRecord(std::string_view stream)
 {
-    using namespace legacy;
-    CompoundFile file(bytes);
+    ByteReader r(stream, 2);
+    return r.u16() == kCurrentUserAtom;
+}
+
+// Where the presentation's streams lie: at the top, or in the storage a
+// dual-format file keeps its 97 copy in when the top holds only the older one.
+std::string presentationStorage(const CompoundFile& file)
+{
+    if (file.has("PowerPoint Document") && file.has("Current User")
+        && isCurrentUserRecord(file.read("Current User")))
+        return {};
+    if (file.isStorage("PP97_DUALSTORAGE") && file.has(std::string(kDualStorage) + "PowerPoint Document"))
+        return std::string(kDualStorage);
+    return {};
+}
+
+Document readCompoundFile(const CompoundFile& file)
+{
     if (file.has("EncryptionInfo") || file.has("EncryptedPackage"))
         throw OpenError(OpenFailure::PasswordProtected, "an encrypted package");
-    if (!file.has("PowerPoint Document")) {
+    const std::string storage = presentationStorage(file);
+    if (!file.has(storage + "PowerPoint Document")) {
         if (file.has("PP40"))
             throw OpenError(OpenFailure::TooOld);
         throw OpenError(OpenFailure::NotAPresentation, "the compound file holds no presentation");
     }
-    if (!file.has("Current User"))
+    if (!file.has(storage + "Current User"))
         damaged("the compound file has no \"Current User\" stream");
-    return readLegacyStreams(file.read("PowerPoint Document"), file.read("Current User"));
+    // metadata never stops a presentation from opening: an unreadable summary keeps no time
+    auto lastSaved = [&]() -> std::optional<std::uint64_t> {
+        for (const std::string& path : {storage + "\x05SummaryInformation", std::string("\x05SummaryInformation")}) {
+            if (!file.has(path))
+                continue;
+            try {
+                return lastSavedTime(file.read(path));
+            } catch (const OpenError& e) {
+                if (e.reason() == OpenFailure::CannotRead)
+                    throw;
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    };
+    return readLegacyStreams(file.read(storage + "PowerPoint Document"), file.read(storage + "Current User"),
+                             lastSaved);
 }
 
-Document readLegacyStreams(std::string_view document, std::string_view currentUser)
+}  // namespace
+}  // namespace legacy
+
+Document readLegacy(std::string_view bytes)
 {
-    return legacy::PresentationReader(document, currentUser).read();
+    return legacy::readCompoundFile(legacy::CompoundFile(bytes));
+}
+
+Document readLegacyFile(std::unique_ptr<std::istream> file)
+{
+    return legacy::readCompoundFile(legacy::CompoundFile(legacy::streamSource(std::move(file))));
+}
+
+Document readLegacyStreams(std::string_view document, std::string_view currentUser,
+                           std::function<std::optional<std::uint64_t>()> lastSaved)
+{
+    return legacy::PresentationReader(document, currentUser, std::move(lastSaved)).read();
 }
 
 }  // namespace lectavo::engine::detail
