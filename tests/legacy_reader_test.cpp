@@ -203,6 +203,16 @@ std::vector<DualCase> dualCases()
                  .build();
          },
          "[1]\nframe: ninety-seven\n"},
+        {"OlderCopyBesideANinetySevenUser",  // the top's current user names no edit of the top's document
+         [=] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", user97)
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document97)
+                 .add("PP97_DUALSTORAGE/Current User", user97)
+                 .build();
+         },
+         "[1]\nframe: ninety-seven\n"},
         {"NinetySevenAtTheTopWins",
          [=] {
              return CompoundFileBuilder()

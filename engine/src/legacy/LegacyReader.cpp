@@ -335,22 +335,31 @@ namespace {
 
 constexpr std::string_view kDualStorage = "PP97_DUALSTORAGE/";
 
-// Whether a "Current User" stream is the 97 format's record rather than the
-// bare length and data of older versions.
-bool isCurrentUserRecord(std::string_view stream)
+// Whether the top of the file holds a 97 presentation: a "Current User"
+// record (older versions keep a bare length and data) whose current edit is a
+// user edit record of the top "PowerPoint Document".
+bool topIsNinetySeven(const CompoundFile& file)
 {
-    ByteReader r(stream, 2);
-    return r.u16() == kCurrentUserAtom;
+    if (!file.has("PowerPoint Document") || !file.has("Current User"))
+        return false;
+    const std::string user = file.read("Current User");
+    ByteReader r(user, 2);
+    const std::uint16_t type = r.u16();
+    r.skip(4 + 4 + 4);  // length, size, header token
+    const std::uint32_t edit = r.u32();
+    if (!r.ok() || type != kCurrentUserAtom)
+        return false;
+    const std::string document = file.read("PowerPoint Document");
+    ByteReader at(document, std::size_t(edit) + 2);
+    return at.u16() == kUserEditAtom;
 }
 
 // Where the presentation's streams lie: at the top, or in the storage a
 // dual-format file keeps its 97 copy in when the top holds only the older one.
 std::string presentationStorage(const CompoundFile& file)
 {
-    if (file.has("PowerPoint Document") && file.has("Current User")
-        && isCurrentUserRecord(file.read("Current User")))
-        return {};
-    if (file.isStorage("PP97_DUALSTORAGE") && file.has(std::string(kDualStorage) + "PowerPoint Document"))
+    const std::string dual = std::string(kDualStorage) + "PowerPoint Document";
+    if (file.isStorage("PP97_DUALSTORAGE") && file.has(dual) && !topIsNinetySeven(file))
         return std::string(kDualStorage);
     return {};
 }
