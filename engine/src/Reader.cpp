@@ -56,7 +56,7 @@ Document readPresentationFile(const std::string& path)
     // A package is read part by part, a compound file stream by stream, so media never enter memory.
     switch (sniff(std::string_view(head, static_cast<std::size_t>(in.gcount())))) {
     case Container::Zip: return detail::readOoxmlFile(std::move(in));
-    case Container::Compound: in.clear(); return detail::readLegacyFile(std::make_unique<std::ifstream>(std::move(in)));
+    case Container::Compound: return detail::readLegacyFile(std::make_unique<std::ifstream>(std::move(in)));
     case Container::Unknown: break;
     }
     throw OpenError(OpenFailure::NotAPresentation, "neither an OOXML package nor a compound file");

@@ -327,12 +327,6 @@ private:
     std::size_t m_recordBudget;  // every record is at least 8 bytes and is walked once
 };
 
-}  // namespace
-}  // namespace legacy
-
-namespace legacy {
-namespace {
-
 constexpr std::string_view kDualStorage = "PP97_DUALSTORAGE/";
 
 // Whether the top of the file holds a 97 presentation: a "Current User"
