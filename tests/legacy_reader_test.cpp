@@ -426,6 +426,16 @@ std::vector<RefuseCase> refuseCases()
              return deckFile(deck);
          },
          OpenFailure::TooLarge},
+        {"OutlineFieldsShownBeyondBudget",
+         [] {
+             // one outline text of 20,000 empty header fields, shown by 2,000 shapes
+             std::vector<std::string> outline{textHeader(), textChars(std::u16string(20000, u'*'))};
+             for (std::uint32_t i = 0; i < 20000; ++i)
+                 outline.push_back(field(0x0FF9, 19999 - i));
+             std::vector<std::string> shapes(2000, shape(kRectangle, kHaveSpt, box(outlineTextRef(0))));
+             return deckFile(oneSlide(shapes, outline));
+         },
+         OpenFailure::TooLarge},
         {"OutlineReferenceOutOfRange",
          [] { return deckFile(oneSlide({shape(kRectangle, kHaveSpt, box(outlineTextRef(3)))}, {textHeader()})); },
          OpenFailure::Damaged},

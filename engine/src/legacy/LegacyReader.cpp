@@ -77,6 +77,10 @@ public:
                 readHeadersFooters(rec.body, m_documentFields, &m_recordBudget);
             }
         }
+        // outline texts may be shown by many shapes: their fields are ordered once
+        for (SlideEntry& slide : m_slides)
+            for (StoredText& text : slide.texts)
+                orderFields(text);
         out.slides.reserve(m_slides.size());
         for (std::size_t i = 0; i < m_slides.size(); ++i)
             out.slides.push_back(readSlide(m_slides[i], firstNumber + static_cast<int>(i)));

@@ -9,6 +9,15 @@
 
 namespace lectavo::engine::detail::legacy {
 
+namespace {
+
+bool byPosition(const Field& a, const Field& b)
+{
+    return a.position < b.position;
+}
+
+}  // namespace
+
 std::u16string decodeChars(std::string_view body)
 {
     std::u16string out(body.size() / 2, u'\0');
@@ -50,15 +59,25 @@ bool addTextRecord(const Record& rec, StoredText& into)
     return true;
 }
 
+void orderFields(StoredText& text)
+{
+    std::stable_sort(text.fields.begin(), text.fields.end(), byPosition);
+}
+
 std::u16string shownText(const StoredText& stored, const FieldValues& values, std::size_t& budget)
 {
     const std::u16string& text = stored.text;
+    // every field looked at counts, so that a text shown many times cannot make the work grow beyond the budget
+    if (stored.fields.size() > budget)
+        throw OpenError(OpenFailure::TooLarge, "the slides' text is far larger than the file's");
+    budget -= stored.fields.size();
     // the file keeps a '*' where a field stands; any other character is text of its own
     std::vector<Field> fields;
     for (const Field& f : stored.fields)
         if (f.position >= 0 && std::size_t(f.position) < text.size() && text[std::size_t(f.position)] == u'*')
             fields.push_back(f);
-    std::stable_sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.position < b.position; });
+    if (!std::is_sorted(fields.begin(), fields.end(), byPosition))
+        std::stable_sort(fields.begin(), fields.end(), byPosition);
 
     std::u16string out;
     auto append = [&](std::u16string_view part) {

@@ -47,10 +47,15 @@ std::u16string decodeBytes(std::string_view body);
 // Takes a text atom or field record that follows a text header; false for any other record.
 bool addTextRecord(const Record& rec, StoredText& into);
 
+// Orders the fields by position, fields at one position as stored; a text
+// shown many times is ordered once.
+void orderFields(StoredText& text);
+
 // The text as shown: every stored character, with each field's '*' replaced
 // by the field's value (the first field named for a position counts). The
-// text is built in one pass and may not exceed budget characters, which it
-// uses up; throws OpenError(TooLarge) before it would.
+// text is built in one pass; its characters and the fields looked at may
+// not exceed budget, which they use up; throws OpenError(TooLarge) before
+// they would.
 std::u16string shownText(const StoredText& stored, const FieldValues& values, std::size_t& budget);
 
 // Sets the header, footer and date of a headers-and-footers container, each empty unless its flag is on.
