@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Writes seeds for legacy_fuzz into a folder: binary presentations of shapes
 // that once cost the reader far more than their size (many fields at one
-// position, many long fields), a dual-format file and date fields, so that
-// mutations start from them.
+// position, many long fields, an outline text shown by many shapes), a
+// dual-format file and date fields, so that mutations start from them.
 // usage: legacy_fuzz_seeds FOLDER
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/LegacyDeckBuilder.h"
 
@@ -31,6 +32,18 @@ std::string manyFields(bool onePosition)
     Deck deck;
     deck.slides = {Slide{{shape(kTextBox, kHaveSpt, textHeader() + text)}, {}, {}}};
     deck.documentExtra = headersFooters(std::u16string(10000, u'*'));
+    return deckFile(deck);
+}
+
+// One outline text of many fields, shown by many shapes.
+std::string sharedOutline()
+{
+    std::vector<std::string> outline{textHeader(), textChars(std::u16string(2000, u'*'))};
+    for (std::uint32_t i = 0; i < 2000; ++i)
+        outline.push_back(field(0x0FF9, i));
+    Deck deck;
+    deck.slides = {Slide{std::vector<std::string>(500, shape(kRectangle, kHaveSpt, textHeader() + outlineTextRef(0))),
+                         outline, {}}};
     return deckFile(deck);
 }
 
@@ -70,6 +83,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, std::string> seeds[] = {
         {"fields-one-position.ppt", manyFields(true)},
         {"fields-each-long.ppt", manyFields(false)},
+        {"shared-outline.ppt", sharedOutline()},
         {"dual-format.ppt", dualFormat()},
         {"date-fields.ppt", dateFields()},
     };
