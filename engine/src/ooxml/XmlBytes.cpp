@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
 #include "lectavo/engine/OpenError.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lectavo::engine::detail {
 
@@ -178,11 +183,12 @@ std::size_t sequenceLength(const Byte* p, const Byte* end)
     return 0;
 }
 
+// The bytes that need a closer look: all but ASCII, NUL, '&', and the '!' or '?' that may open a section.
 constexpr std::array<bool, 256> kNotice = [] {
     std::array<bool, 256> notice{};
     for (int c = 0x80; c < 0x100; ++c)
         notice[c] = true;
-    notice['\0'] = notice['&'] = notice['<'] = notice['='] = true;
+    notice['\0'] = notice['&'] = notice['!'] = notice['?'] = true;
     return notice;
 }();
 
@@ -201,38 +207,73 @@ public:
     {
     }
 
-    // Returns the nodes the parsed tree may hold at most.
+    // Returns the nodes the parsed tree may hold at most: each tag makes at most one element and
+    // ends at most one text, and each attribute needs an '='. '<' and '=' are counted everywhere but
+    // in the sections passed over, which only makes the bound looser.
     std::uint64_t run()
     {
         const Byte* p = m_begin;
-        std::uint64_t tags = 0, equals = 0;
-        for (;;) {
-            while (p < m_end && !kNotice[*p])
-                ++p;
-            if (p == m_end)
-                break;
-            switch (*p) {
-            case '<':
-                ++tags;
-                p = afterSection(p);
-                break;
-            case '=':
-                ++equals;
-                ++p;
-                break;
-            case '&':
-                p = afterReference(p);
-                break;
-            default:
-                p = afterCharacter(p);
-                break;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: markup is mostly ASCII between the bytes that need a look. '<' and
+        // '=' are counted in byte lanes, added up before a lane can overflow.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i tags = zero, equals = zero;
+        int rounds = 0;
+        auto addUp = [&] {
+            auto sum = [&](__m128i lanes) {
+                const __m128i halves = _mm_sad_epu8(lanes, zero);
+                return static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
+                       static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+            };
+            m_tags += sum(tags);
+            m_equals += sum(equals);
+            tags = equals = zero;
+            rounds = 0;
+        };
+        while (m_end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            auto same = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+            tags = _mm_sub_epi8(tags, same('<'));
+            equals = _mm_sub_epi8(equals, same('='));
+            if (++rounds == 255)
+                addUp();
+            const __m128i look = _mm_or_si128(_mm_or_si128(same('\0'), same('&')), _mm_or_si128(same('!'), same('?')));
+            unsigned notice = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, look)));
+            const Byte* const block = p;
+            const Byte* done = block;
+            for (; notice != 0; notice &= notice - 1) {
+                const Byte* at = block + std::countr_zero(notice);
+                if (at >= done)
+                    done = after(at);
             }
+            p = std::max(block + 16, done);
         }
-        // Each tag makes at most one element and ends at most one text; attributes need an '='.
-        return 2 * tags + equals + 1;
+        addUp();
+#endif
+        while (p < m_end) {
+            const Byte c = *p;
+            m_tags += c == '<';
+            m_equals += c == '=';
+            p = kNotice[c] ? after(p) : p + 1;
+        }
+        return 2 * m_tags + m_equals + 1;
     }
 
 private:
+    // Past what starts at a byte that needs a look.
+    const Byte* after(const Byte* p) const
+    {
+        switch (*p) {
+        case '&':
+            return afterReference(p);
+        case '!':
+        case '?':
+            return p > m_begin && p[-1] == '<' ? afterSection(p - 1) : p + 1;
+        default:
+            return afterCharacter(p);
+        }
+    }
+
     const Byte* afterCharacter(const Byte* p) const
     {
         if (*p == 0)
@@ -257,7 +298,7 @@ private:
         else if (rest.starts_with("<!DOCTYPE"))
             damaged(m_part, "has a document type declaration");
         else
-            return p + 1;
+            return p + 2;
         const std::size_t at = rest.find(close, 2);
         const Byte* end = at == std::string_view::npos ? m_end : p + at + close.size();
         for (const Byte* q = p; q < end;)
@@ -309,6 +350,8 @@ private:
     const Byte* m_begin;
     const Byte* m_end;
     const std::string& m_part;
+    std::uint64_t m_tags = 0;
+    std::uint64_t m_equals = 0;
 };
 
 }  // namespace
