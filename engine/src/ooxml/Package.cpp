@@ -140,14 +140,6 @@ std::optional<std::uint64_t> Package::find(const std::string& name) const
     return it->second;
 }
 
-void Package::read(const std::string& name, std::string& out)
-{
-    const std::optional<std::uint64_t> entry = find(name);
-    if (!entry)
-        throw OpenError(OpenFailure::Damaged, "the part /" + name + " is missing");
-    read(*entry, name, out);
-}
-
 void Package::read(std::uint64_t entry, const std::string& name, std::string& out)
 {
     zip_stat_t stat;

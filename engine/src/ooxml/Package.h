@@ -31,10 +31,9 @@ public:
     // slash); lookup ignores ASCII case and percent-encoding.
     std::optional<std::uint64_t> find(const std::string& name) const;
     bool contains(const std::string& name) const { return find(name).has_value(); }
-    // Replaces out with the inflated part. Throws Damaged when it is missing, corrupt or inflates to
-    // other than the size its entry declares, TooLarge beyond the limits.
-    void read(const std::string& name, std::string& out);
-    // As read(name, out) for the entry find() gave; name is for messages.
+    // Replaces out with the inflated part of the entry find() gave; name is for messages. Throws
+    // Damaged when it is corrupt or inflates to other than the size its entry declares, TooLarge
+    // beyond the limits.
     void read(std::uint64_t entry, const std::string& name, std::string& out);
 
 private:
@@ -42,6 +41,7 @@ private:
         void operator()(zip* z) const;
     };
     Package(zip* z, const Limits& limits);
+
     std::unique_ptr<zip, Closer> m_zip;
     std::unordered_map<std::string, std::uint64_t> m_entries;  // by ASCII-lowercased name
     Limits m_limits;

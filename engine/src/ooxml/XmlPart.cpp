@@ -10,9 +10,9 @@ namespace lectavo::engine::detail {
 namespace {
 
 // No entity is ever expanded beyond the five predefined ones and character
-// references (prepareXml refuses any other); a DOCTYPE is kept only so that
-// it can be refused. Whitespace-only
-// text is kept where it is an element's only content: a run of a single space.
+// references (prepareXml refuses any other); a DOCTYPE is kept only so that it
+// can be refused. Whitespace-only text is kept where it is an element's only
+// content: a run of a single space.
 constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
                                  pugi::parse_ws_pcdata_single | pugi::parse_doctype;
 
