@@ -7,6 +7,7 @@
 #include "lectavo/engine/Reader.h"
 #include "legacy/LegacyReader.h"
 #include "ooxml/OoxmlReader.h"
+#include "ooxml/XmlBytes.h"
 #include "support/Packages.h"
 #include "support/ZipSurgery.h"
 
@@ -570,6 +571,38 @@ TEST(Reader, PartNamedByManySlidesIsReadOnce)
     for (int i = 1; i <= 300; ++i)
         expected += "slide " + std::to_string(i) + "\n  text \"same\"\n  text \"" + std::to_string(i) + "\"\n";
     EXPECT_EQ(dump(lectavo::engine::detail::readOoxml(lectavo::deckwriter::zipParts(parts), limits)), expected);
+}
+
+// The check reads sixteen bytes at a time: whatever a construct straddles, the
+// answer and the count of markup are those of the bytes, not of where blocks fall.
+TEST(XmlCheck, SameAnswerWhereverBlocksFall)
+{
+    using lectavo::engine::detail::Limits;
+    using lectavo::engine::detail::prepareXml;
+    std::string elements;
+    for (int i = 0; i < 500; ++i)
+        elements += "<b c=\"1\"/>";  // past the 255 rounds after which the lanes are added up
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string lead = "<a>" + std::string(shift, 'x');
+        const std::string good = lead + "caf\xC3\xA9 &amp; &#x20AC;<![CDATA[&<\xF0\x9F\x98\x80]]><!--&--><?pi &?>\xE2\x82\xAC" +
+                                 elements + "</a>";
+        // Every '<': a, the CDATA and the one in it, comment, instruction, 500 b, /a; one '=' each b.
+        const std::uint64_t nodes = 2 * (1 + 2 + 1 + 1 + 500 + 1) + 500 + 1;
+        std::string bytes = good;
+        EXPECT_NO_THROW(prepareXml(bytes, "p", Limits{.xmlNodes = nodes})) << shift;
+        bytes = good;
+        EXPECT_THROW(prepareXml(bytes, "p", Limits{.xmlNodes = nodes - 1}), OpenError) << shift;
+
+        for (const std::string& bad : {std::string("\xC3("), std::string("&bad;"), std::string(1, '\0')}) {
+            bytes = lead + bad + elements + "</a>";
+            try {
+                prepareXml(bytes, "p", {});
+                ADD_FAILURE() << shift << " accepted";
+            } catch (const OpenError& e) {
+                EXPECT_EQ(e.reason(), OpenFailure::Damaged) << e.what();
+            }
+        }
+    }
 }
 
 }  // namespace

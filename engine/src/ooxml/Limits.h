@@ -14,7 +14,7 @@ struct Limits {
     std::uint64_t entries = 100000;                       // entries in the zip directory
     unsigned xmlDepth = 256;                              // element nesting of one part
     // Nodes of one part's tree (elements, texts, attributes), bounded from its markup before it is
-    // parsed: twice its tags plus its '=' signs. About 64 bytes each.
+    // parsed: twice its '<' plus its '=' signs. About 64 bytes each.
     std::uint64_t xmlNodes = 3000000;
     // What the presentation holds once read, whichever parts it repeats: its slides and shapes
     // (each slide counts as one), and the UTF-16 units of its texts.

@@ -112,7 +112,8 @@ std::string_view declaredEncoding(std::string_view text)
 {
     if (text.size() < 6 || !text.starts_with("<?xml") || !isSpace(text[5]))
         return {};
-    std::string_view declaration = text.substr(5, text.find("?>"));
+    const std::size_t end = text.find("?>");
+    const std::string_view declaration = text.substr(5, end == std::string_view::npos ? end : end - 5);
     std::size_t at = declaration.find("encoding");
     if (at == std::string_view::npos)
         return {};
@@ -208,8 +209,8 @@ public:
     }
 
     // Returns the nodes the parsed tree may hold at most: each tag makes at most one element and
-    // ends at most one text, and each attribute needs an '='. '<' and '=' are counted everywhere but
-    // in the sections passed over, which only makes the bound looser.
+    // ends at most one text, and each attribute needs an '='. Every '<' and '=' counts, even in the
+    // comments, CDATA sections and instructions that make no node.
     std::uint64_t run()
     {
         const Byte* p = m_begin;
@@ -239,27 +240,33 @@ public:
                 addUp();
             const __m128i look = _mm_or_si128(_mm_or_si128(same('\0'), same('&')), _mm_or_si128(same('!'), same('?')));
             unsigned notice = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, look)));
-            const Byte* const block = p;
-            const Byte* done = block;
+            const Byte* const next = p + 16;
+            const Byte* done = p;
             for (; notice != 0; notice &= notice - 1) {
-                const Byte* at = block + std::countr_zero(notice);
+                const Byte* at = p + std::countr_zero(notice);
                 if (at >= done)
                     done = after(at);
             }
-            p = std::max(block + 16, done);
+            // What a construct ran on past the block (a section, mostly) is counted here.
+            if (done > next)
+                count(next, done);
+            p = std::max(next, done);
         }
         addUp();
 #endif
-        while (p < m_end) {
-            const Byte c = *p;
-            m_tags += c == '<';
-            m_equals += c == '=';
-            p = kNotice[c] ? after(p) : p + 1;
-        }
+        count(p, m_end);
+        while (p < m_end)
+            p = kNotice[*p] ? after(p) : p + 1;
         return 2 * m_tags + m_equals + 1;
     }
 
 private:
+    void count(const Byte* from, const Byte* to)
+    {
+        m_tags += static_cast<std::uint64_t>(std::count(from, to, '<'));
+        m_equals += static_cast<std::uint64_t>(std::count(from, to, '='));
+    }
+
     // Past what starts at a byte that needs a look.
     const Byte* after(const Byte* p) const
     {
