@@ -146,8 +146,11 @@ void Package::read(std::uint64_t entry, const std::string& name, std::string& ou
     zip_stat_init(&stat);
     const std::uint64_t partLimit = std::min(m_limits.partBytes, m_limits.totalBytes - m_inflated);
     const bool sized = zip_stat_index(m_zip.get(), entry, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
-    if (sized && stat.size > partLimit)
+    if (sized && stat.size > m_limits.partBytes)
         throw OpenError(OpenFailure::TooLarge, "the part /" + name + " inflates to " + std::to_string(stat.size) + " bytes");
+    if (sized && stat.size > partLimit)
+        throw OpenError(OpenFailure::TooLarge, "with /" + name + " the parts read inflate beyond " +
+                                                   std::to_string(m_limits.totalBytes) + " bytes");
 
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_zip.get(), entry, 0), zip_fclose);
     if (!file) {
