@@ -215,8 +215,8 @@ public:
     {
         const Byte* p = m_begin;
 #if defined(__SSE2__)
-        // Sixteen bytes at a time: markup is mostly ASCII between the bytes that need a look. '<' and
-        // '=' are counted in byte lanes, added up before a lane can overflow.
+        // Sixty-four bytes at a time: markup is mostly ASCII between the bytes that need a look. '<'
+        // and '=' are counted in byte lanes, added up before a lane can overflow.
         const __m128i zero = _mm_setzero_si128();
         __m128i tags = zero, equals = zero;
         int rounds = 0;
@@ -231,16 +231,20 @@ public:
             tags = equals = zero;
             rounds = 0;
         };
-        while (m_end - p >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Counts sixteen bytes; returns where among them the bytes that need a look are.
+        auto look = [&](const Byte* at) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
             auto same = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
             tags = _mm_sub_epi8(tags, same('<'));
             equals = _mm_sub_epi8(equals, same('='));
-            if (++rounds == 255)
+            const __m128i marked = _mm_or_si128(_mm_or_si128(same('\0'), same('&')), _mm_or_si128(same('!'), same('?')));
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, marked))));
+        };
+        while (m_end - p >= 64) {
+            std::uint64_t notice = look(p) | look(p + 16) << 16 | look(p + 32) << 32 | look(p + 48) << 48;
+            if (++rounds == 63)
                 addUp();
-            const __m128i look = _mm_or_si128(_mm_or_si128(same('\0'), same('&')), _mm_or_si128(same('!'), same('?')));
-            unsigned notice = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, look)));
-            const Byte* const next = p + 16;
+            const Byte* const next = p + 64;
             const Byte* done = p;
             for (; notice != 0; notice &= notice - 1) {
                 const Byte* at = p + std::countr_zero(notice);
