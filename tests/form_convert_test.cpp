@@ -8,6 +8,7 @@
 #include "lectavo/convert/BuiltinEngine.h"
 #include "support/Corpus.h"
 #include "support/ProgramForms.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -90,6 +91,43 @@ TEST(FormConvert, AFileThatCannotOpenEndsTheRunWithTheMessage)
     EXPECT_TRUE(p.ui.SpeedButton3->isEnabled());
 }
 
+// Which row failed, and why: the path and the engine's reason behind the box's details, the row
+// selected and scrolled to; the text and caption stay as they are.
+TEST(FormConvert, AnOpenFailureNamesTheFileAndTheReasonAndSelectsItsRow)
+{
+    QTemporaryDir out;
+    Program p;
+    p.form1.show();
+    QStringList files;
+    for (int i = 0; i < 60; ++i)
+        files << corpusFile("basic-2007.pptx");
+    files << corpusFile("password-agile.pptx") << corpusFile("soft-breaks.pptx");
+    p.add(files);
+    p.setOutputFolder(out.path());
+    bool visibleWhenShown = false;
+    p.fakes.messages.onShow = [&] {
+        const QModelIndex failed = p.form1.fileList().index(60, 0);
+        const QRect cell = p.ui.ListView1->visualRect(failed);
+        visibleWhenShown = p.ui.ListView1->viewport()->rect().intersects(cell) &&
+                           p.ui.ListView1->selectionModel()->isSelected(failed);
+    };
+    p.ui.SpeedButton11->click();
+
+    ASSERT_EQ(p.fakes.messages.shown,
+              QStringList{"Error: Failed to open the ppt file. If the powerpoint version is below 2007, please update it."});
+    const QStringList details = p.fakes.messages.details.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(details.size(), 2) << p.fakes.messages.details.first().toStdString();
+    EXPECT_EQ(details[0], corpusFile("password-agile.pptx"));
+    EXPECT_TRUE(details[1].contains(QStringLiteral("password"))) << details[1].toStdString();
+    EXPECT_TRUE(visibleWhenShown) << "the failed row is selected and in view while the message shows";
+    QList<int> selected;
+    for (const QModelIndex& index : p.ui.ListView1->selectionModel()->selectedIndexes())
+        if (!selected.contains(index.row()))
+            selected << index.row();
+    EXPECT_EQ(selected, QList<int>{60});
+    EXPECT_EQ(p.ui.ListView1->currentIndex().row(), 60);
+}
+
 TEST(FormConvert, AnUnwritableOutputIsNeverReportedAsSuccess)
 {
     QTemporaryDir out;
@@ -105,6 +143,12 @@ TEST(FormConvert, AnUnwritableOutputIsNeverReportedAsSuccess)
     EXPECT_TRUE(p.fakes.messages.shown[0].contains(QStringLiteral("basic-2007.txt")));
     EXPECT_NE(p.ui.Label1->text(), QStringLiteral("Successed!"));
     EXPECT_TRUE(p.fakes.shell.opened.isEmpty());
+    // The output path and the system's reason behind the details; the row selected.
+    const QStringList details = p.fakes.messages.details.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(details.size(), 2) << p.fakes.messages.details.first().toStdString();
+    EXPECT_EQ(details[0], out.filePath(QStringLiteral("file/below/basic-2007.txt")));
+    EXPECT_FALSE(details[1].isEmpty());
+    EXPECT_TRUE(p.ui.ListView1->selectionModel()->isSelected(p.form1.fileList().index(0, 0)));
 }
 
 TEST(FormConvert, CloseDuringARunIsGrantedAndTheRunFinishes)
@@ -121,4 +165,39 @@ TEST(FormConvert, CloseDuringARunIsGrantedAndTheRunFinishes)
     EXPECT_FALSE(p.form1.isVisible());
     EXPECT_EQ(p.ui.Label1->text(), QStringLiteral("Successed!"));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("soft-breaks.txt"))));
+}
+
+// A name that is not UTF-8 (0xFF here) beside the file Qt's own decoding would take it for.
+TEST(FormConvert, AddFolderKeepsTheBytesOfANameThatIsNotUtf8)
+{
+    lectavo::testing::TempDir dir;  // QTemporaryDir cannot remove names that are not UTF-8
+    const std::string root = dir.path().native();
+    const QString rootText = QString::fromStdString(root);
+    std::filesystem::create_directories(root + "/decks");
+    std::filesystem::copy_file(std::string(LECTAVO_CORPUS_DIR) + "/files/basic-2007.pptx", root + "/decks/wanted\xFF.pptx");
+    std::filesystem::copy_file(std::string(LECTAVO_CORPUS_DIR) + "/files/soft-breaks.pptx",
+                               root + "/decks/wanted\xEF\xBF\xBD.pptx");
+
+    Program p;
+    p.fakes.dialogs.folderAnswers.push_back(rootText + "/decks");
+    p.ui.SpeedButton4->click();
+
+    ASSERT_EQ(p.form1.fileList().size(), 2);
+    const int wanted = p.form1.fileList().entry(0).name == QStringLiteral("wanted\\xFF.pptx") ? 0 : 1;
+    const auto& model = p.form1.fileList();
+    EXPECT_EQ(model.entry(wanted).name, QStringLiteral("wanted\\xFF.pptx"));
+    EXPECT_EQ(model.entry(1 - wanted).name, QStringLiteral("wanted\uFFFD.pptx"));
+    EXPECT_EQ(model.data(model.index(wanted, 1), Qt::DisplayRole).toString(),
+              rootText + "/decks/wanted\\xFF.pptx");
+    p.form1.fileList().setChecked(1 - wanted, false);
+    p.setOutputFolder(rootText + "/out");
+
+    p.ui.SpeedButton11->click();
+
+    EXPECT_EQ(p.ui.Label1->text(), QStringLiteral("Successed!"));
+    EXPECT_TRUE(p.fakes.messages.shown.isEmpty()) << p.fakes.messages.shown.join('\n').toStdString();
+    EXPECT_EQ(lectavo::testing::readBytes(root + "/out/wanted\xFF.txt"), expected("basic-2007.pptx").toStdString());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/out"), std::filesystem::directory_iterator()),
+              1)
+        << "only the listed file was converted";
 }

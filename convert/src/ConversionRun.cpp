@@ -4,10 +4,10 @@
 #include <exception>
 #include <optional>
 
+#include "lectavo/convert/FileName.h"
 #include "lectavo/convert/OutputFile.h"
 #include "lectavo/convert/OutputNaming.h"
 #include "lectavo/convert/TextBuffer.h"
-#include "lectavo/convert/TextEncoding.h"
 
 namespace lectavo::convert {
 
@@ -32,9 +32,10 @@ Object slideShapes(const Object& app, std::int32_t slide)
         .object("Shapes");
 }
 
+// The reason may name a folder in the file system's bytes; they travel on as name text.
 std::u16string writeFailedText(std::u16string_view outputPath, std::string_view reason)
 {
-    return u"Failed to write the output file " + std::u16string(outputPath) + u": " + text::fromUtf8(reason);
+    return u"Failed to write the output file " + std::u16string(outputPath) + u": " + nameFromBytes(reason);
 }
 
 }  // namespace
@@ -97,6 +98,8 @@ RunResult ConversionRun::run()
         bool stop = false;
         bool rowLoopBroken = false;
         std::optional<std::u16string> writeFailure;
+        std::u16string failedOutput;
+        std::string writeReason;
         try {
             lastFolder = m_host.outputFolder();
             const OutputNames names = outputNames(lastFolder, source, m_rules);
@@ -129,10 +132,12 @@ RunResult ConversionRun::run()
                 try {
                     if (lastFolder.empty())
                         throw OutputError("no output folder is set");
-                    buffer.save(names.outputPath);
+                    buffer.save(names.outputPath, source);
                     ++result.filesWritten;
                 } catch (const OutputError& e) {
                     writeFailure = writeFailedText(names.outputPath, e.what());
+                    failedOutput = names.outputPath;
+                    writeReason = e.what();
                 }
             }
         } catch (const std::exception&) {
@@ -145,6 +150,7 @@ RunResult ConversionRun::run()
             return endWithoutSuccess(RunEnd::Stopped, kStoppedText);
         }
         if (writeFailure) {
+            m_host.writeFailed(failedOutput, writeReason);
             m_host.showError(*writeFailure);
             return endWithoutSuccess(RunEnd::WriteFailed, u"");
         }
