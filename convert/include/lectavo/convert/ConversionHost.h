@@ -45,6 +45,13 @@ public:
         (void)reason;
     }
 
+    // Told before the message about an output file that could not be written, with the system's reason.
+    virtual void writeFailed(std::u16string_view outputPath, std::string_view reason)
+    {
+        (void)outputPath;
+        (void)reason;
+    }
+
     // Dispatches all pending events (where Stop and other commands reach the program).
     virtual void pumpEvents() = 0;
 
