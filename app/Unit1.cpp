@@ -408,6 +408,24 @@ void TForm1::selectRow(int row)
 void TForm1::UpdateProgress(int total, int current)
 {
     QCoreApplication::processEvents();
-    ui->ProgressBar1->setMaximum(total);
-    ui->ProgressBar1->setValue(current);
+    setProgress(total, current);
+}
+
+void TForm1::setStatus(const QString& text)
+{
+    ui->Label1->setText(text);
+    ui->Label1->adjustSize();  // the status line is as wide as its text
+    ui->Label1->repaint();
+}
+
+QString TForm1::status() const { return ui->Label1->text(); }
+
+void TForm1::showProgress() { ui->ProgressBar1->show(); }
+
+void TForm1::hideProgress() { ui->ProgressBar1->hide(); }
+
+void TForm1::setProgress(int maximum, int position)
+{
+    ui->ProgressBar1->setMaximum(maximum);
+    ui->ProgressBar1->setValue(position);
 }

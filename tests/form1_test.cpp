@@ -32,16 +32,16 @@ TEST(Form1, StartsEmptyWithHiddenProgressAndBuffer)
     EXPECT_EQ(f.form1.objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(f.form1.pos(), QPoint(296, 114));
     EXPECT_EQ(f.form1.fileList().size(), 0);
-    EXPECT_TRUE(f.ui.Label1->text().isEmpty());
-    EXPECT_FALSE(f.ui.ProgressBar1->isVisible());
-    EXPECT_FALSE(f.ui.Memo1->isVisible());
-    EXPECT_FALSE(f.form1.StopFlag);
-    EXPECT_EQ(f.form1.SortColumn, 0);
+    EXPECT_TRUE(f.form1.status().isEmpty());
+    EXPECT_FALSE(f.progressBar()->isVisible());
+    EXPECT_FALSE(lectavo::testing::control<QWidget>(f.form1, "Memo1")->isVisible());
+    EXPECT_FALSE(f.form1.stopRequested());
+    EXPECT_EQ(f.form1.sortColumn(), 0);
     EXPECT_FALSE(f.form2.isVisible());
     // The list reaches the foot of its panel while the bar is hidden.
-    EXPECT_EQ(f.ui.ListView1->geometry().bottom(), f.ui.Panel2->height() - 1);
+    EXPECT_EQ(f.list()->geometry().bottom(), lectavo::testing::control<QWidget>(f.form1, "Panel2")->height() - 1);
 
-    QHeaderView* header = f.ui.ListView1->header();
+    QHeaderView* header = f.list()->header();
     const int widths[] = {100, 200, 100, 120, 220};
     const char* captions[] = {"Name", "Path", "Size", "Build Time", "ModifyTime"};
     for (int c = 0; c < 5; ++c) {
@@ -60,11 +60,11 @@ TEST(Form1, ToolbarMatchesTheCommandTable)
         const char* hint;
     };
     const Button buttons[] = {
-        {f.ui.SpeedButton3, 0, 49, "Add", "Add File"},           {f.ui.SpeedButton4, 48, 49, "Adds", "Add Folder"},
-        {f.ui.SpeedButton20, 96, 49, "Remove", "Remove Selected"}, {f.ui.SpeedButton5, 144, 65, "Removes", "Remove All"},
-        {f.ui.SpeedButton6, 208, 49, "Check", "Select All"},     {f.ui.SpeedButton10, 264, 49, "Setting", "Setting"},
-        {f.ui.SpeedButton11, 312, 57, "Convert", "Convert"},     {f.ui.SpeedButton1, 368, 49, "Stop", "Stop conversion"},
-        {f.ui.SpeedButton13, 424, 49, "Help", "Help"},           {f.ui.SpeedButton14, 472, 49, "Home", "Homepage"},
+        {f.button("SpeedButton3"), 0, 49, "Add", "Add File"},           {f.button("SpeedButton4"), 48, 49, "Adds", "Add Folder"},
+        {f.button("SpeedButton20"), 96, 49, "Remove", "Remove Selected"}, {f.button("SpeedButton5"), 144, 65, "Removes", "Remove All"},
+        {f.button("SpeedButton6"), 208, 49, "Check", "Select All"},     {f.button("SpeedButton10"), 264, 49, "Setting", "Setting"},
+        {f.button("SpeedButton11"), 312, 57, "Convert", "Convert"},     {f.button("SpeedButton1"), 368, 49, "Stop", "Stop conversion"},
+        {f.button("SpeedButton13"), 424, 49, "Help", "Help"},           {f.button("SpeedButton14"), 472, 49, "Home", "Homepage"},
     };
     for (const Button& b : buttons) {
         EXPECT_EQ(b.button->geometry(), QRect(b.left, 8, b.width, 57)) << b.caption;
@@ -72,9 +72,9 @@ TEST(Form1, ToolbarMatchesTheCommandTable)
         EXPECT_EQ(b.button->toolTip(), QString::fromLatin1(b.hint));
         EXPECT_TRUE(b.button->autoRaise());
     }
-    EXPECT_EQ(f.ui.SpeedButton18->geometry(), QRect(260, 16, 1, 35));
-    EXPECT_EQ(f.ui.SpeedButton17->geometry(), QRect(420, 16, 1, 35));
-    EXPECT_FALSE(f.ui.SpeedButton18->isEnabled());
+    EXPECT_EQ(f.button("SpeedButton18")->geometry(), QRect(260, 16, 1, 35));
+    EXPECT_EQ(f.button("SpeedButton17")->geometry(), QRect(420, 16, 1, 35));
+    EXPECT_FALSE(f.button("SpeedButton18")->isEnabled());
     auto* menu = f.form1.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     ASSERT_TRUE(menu);
     QStringList items;
@@ -88,14 +88,14 @@ TEST(Form1, AddKeepsOrderDuplicatesAndSkipsMissing)
     QTemporaryDir dir;
     QString a = makeFile(dir, QStringLiteral("A.pptx")), b = makeFile(dir, QStringLiteral("b.ppt"));
     Forms f;
-    f.ui.Label1->setText(QStringLiteral("Successed!"));
+    f.form1.setStatus(QStringLiteral("Successed!"));
     f.fakes.dialogs.openAnswers.push_back(picked({b, dir.filePath(QStringLiteral("gone.ppt")), a}, QStringLiteral("second")));
     f.fakes.dialogs.openAnswers.push_back(picked({b}, QStringLiteral("third")));
     f.fakes.dialogs.openAnswers.push_back(std::nullopt);
-    f.ui.SpeedButton3->click();
-    EXPECT_TRUE(f.ui.Label1->text().isEmpty());
-    f.ui.SpeedButton3->click();
-    f.ui.SpeedButton3->click();  // cancelled
+    f.button("SpeedButton3")->click();
+    EXPECT_TRUE(f.form1.status().isEmpty());
+    f.button("SpeedButton3")->click();
+    f.button("SpeedButton3")->click();  // cancelled
     EXPECT_EQ(f.names(), (QStringList{"b.ppt", "A.pptx", "b.ppt"}));
     EXPECT_TRUE(f.form1.fileList().entry(0).checked);
     EXPECT_EQ(f.form1.fileList().entry(1).path, a);
@@ -118,13 +118,13 @@ TEST(Form1, MenuItemsDoExactlyWhatTheirButtonsDo)
 {
     struct Pair {
         const char* description;
-        QToolButton* Ui::TForm1::*button;
-        QAction* Ui::TForm1::*action;
+        const char* button;
+        const char* action;
     };
     const Pair pairs[] = {
-        {"Remove", &Ui::TForm1::SpeedButton20, &Ui::TForm1::Remove1},
-        {"RemoveAll", &Ui::TForm1::SpeedButton5, &Ui::TForm1::RemoveAll1},
-        {"CheckAll", &Ui::TForm1::SpeedButton6, &Ui::TForm1::CheckAll1},
+        {"Remove", "SpeedButton20", "Remove1"},
+        {"RemoveAll", "SpeedButton5", "RemoveAll1"},
+        {"CheckAll", "SpeedButton6", "CheckAll1"},
     };
     QTemporaryDir dir;
     QStringList files;
@@ -135,13 +135,13 @@ TEST(Form1, MenuItemsDoExactlyWhatTheirButtonsDo)
         Forms f;
         f.add(files);
         f.form1.fileList().setChecked(1, false);
-        auto* sel = f.ui.ListView1->selectionModel();
+        auto* sel = f.list()->selectionModel();
         for (int r : {0, 2, 4})
             sel->select(f.form1.fileList().index(r, 0), QItemSelectionModel::Select);
         if (viaMenu)
-            (f.ui.*p.action)->trigger();
+            f.menuItem(p.action)->trigger();
         else
-            (f.ui.*p.button)->click();
+            f.button(p.button)->click();
         QStringList state;
         for (int r = 0; r < f.form1.fileList().size(); ++r)
             state << f.form1.fileList().entry(r).name + (f.form1.fileList().entry(r).checked ? "+" : "-");
@@ -157,13 +157,13 @@ TEST(Form1, MenuItemsDoExactlyWhatTheirButtonsDo)
 TEST(Form1, StopAndConvertHandleTheFlag)
 {
     Forms f;
-    f.ui.Label1->setText(QStringLiteral("Successed!"));
-    f.ui.SpeedButton1->click();
-    EXPECT_TRUE(f.form1.StopFlag);
-    EXPECT_TRUE(f.ui.Label1->text().isEmpty());
-    EXPECT_FALSE(f.ui.ProgressBar1->isVisible());
-    f.ui.SpeedButton11->click();
-    EXPECT_FALSE(f.form1.StopFlag);
+    f.form1.setStatus(QStringLiteral("Successed!"));
+    f.button("SpeedButton1")->click();
+    EXPECT_TRUE(f.form1.stopRequested());
+    EXPECT_TRUE(f.form1.status().isEmpty());
+    EXPECT_FALSE(f.progressBar()->isVisible());
+    f.button("SpeedButton11")->click();
+    EXPECT_FALSE(f.form1.stopRequested());
 }
 
 TEST(Form1, HeaderClickSortsByThatColumn)
@@ -171,11 +171,11 @@ TEST(Form1, HeaderClickSortsByThatColumn)
     QTemporaryDir dir;
     Forms f;
     f.add({makeFile(dir, QStringLiteral("b.ppt")), makeFile(dir, QStringLiteral("_c.ppt")), makeFile(dir, QStringLiteral("A.ppt"))});
-    emit f.ui.ListView1->header()->sectionClicked(0);
-    EXPECT_EQ(f.form1.SortColumn, 0);
+    emit f.list()->header()->sectionClicked(0);
+    EXPECT_EQ(f.form1.sortColumn(), 0);
     EXPECT_EQ(f.names(), (QStringList{"A.ppt", "b.ppt", "_c.ppt"}));
-    emit f.ui.ListView1->header()->sectionClicked(1);
-    EXPECT_EQ(f.form1.SortColumn, 1);
+    emit f.list()->header()->sectionClicked(1);
+    EXPECT_EQ(f.form1.sortColumn(), 1);
 }
 
 TEST(Form1, ExceptionsEscapingHandlersAreReportedAndTheLoopGoesOn)
@@ -205,7 +205,7 @@ TEST(Form1, HelpOpensTheGuideBesideTheExecutableWhereverItStarts)
     QTemporaryDir elsewhere;
     QString before = QDir::currentPath();
     QDir::setCurrent(elsewhere.path());
-    f.ui.SpeedButton13->click();
+    f.button("SpeedButton13")->click();
     QDir::setCurrent(before);
     EXPECT_EQ(f.fakes.shell.opened, QStringList{"path:" + QCoreApplication::applicationDirPath() + "/lectavo.html"});
 
@@ -220,7 +220,7 @@ TEST(Form1, HelpOpensTheGuideBesideTheExecutableWhereverItStarts)
 TEST(Form1, HomeOpensTheHomePage)
 {
     Forms f;
-    f.ui.SpeedButton14->click();
+    f.button("SpeedButton14")->click();
     EXPECT_EQ(f.fakes.shell.opened, QStringList{"url:" + TForm1::HomePageAddress});
 }
 
@@ -231,11 +231,11 @@ TEST(Form1, AddsAppendsTheFolderPresentationsAfterExistingRows)
         makeFile(dir, QString::fromLatin1(name));
     Forms f;
     f.add({makeFile(dir, QStringLiteral("first.pptx"))});
-    f.ui.Label1->setText(QStringLiteral("Stopped!"));
+    f.form1.setStatus(QStringLiteral("Stopped!"));
     f.fakes.dialogs.folderAnswers = {dir.path(), QString()};
-    f.ui.SpeedButton4->click();
-    EXPECT_TRUE(f.ui.Label1->text().isEmpty());
-    f.ui.SpeedButton4->click();  // cancelled
+    f.button("SpeedButton4")->click();
+    EXPECT_TRUE(f.form1.status().isEmpty());
+    f.button("SpeedButton4")->click();  // cancelled
     QStringList added = f.names().mid(1);
     added.sort();
     EXPECT_EQ(f.names().first(), QStringLiteral("first.pptx"));
