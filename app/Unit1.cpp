@@ -175,12 +175,6 @@ QString TForm1::ChooseFolder(const QString& initial)
     return m_services.dialogs.chooseFolder(owner, QStringLiteral("Please Choose a Folder"), initial);
 }
 
-void TForm1::AddFileEntry(const QString& path)
-{
-    if (auto entry = lectavo::filelist::makeFileEntry(path, m_timeFormat))
-        m_fileList.append(std::move(*entry));
-}
-
 void TForm1::appendEntriesFor(const QStringList& paths, bool foldersAsScan)
 {
     std::vector<FileEntry> entries;

@@ -45,8 +45,6 @@ public:
 
     // The folder picker: the picked folder's path, or empty text when cancelled.
     QString ChooseFolder(const QString& initial);
-    // Appends one checked entry for the file at `path`; nothing when it cannot be found or read.
-    void AddFileEntry(const QString& path);
     // Converts every checked entry.
     void ConvertChecked();
     // Selects only `row` and scrolls it into view; nothing when there is no such row.
