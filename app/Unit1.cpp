@@ -30,6 +30,9 @@ const QString TForm1::HomePageAddress = QStringLiteral("https://lectavo.org/");
 
 namespace {
 
+// The list's text and the progress bar share this green.
+const QColor kListGreen(0, 128, 0);
+
 // The open-file dialog's filters: description as the user reads it, then the patterns.
 QStringList openDialogFilters()
 {
@@ -70,7 +73,7 @@ TForm1::TForm1(lectavo::app::Services services, QWidget* parent)
     for (int c = 0; c < FileListModel::NUM_COLUMNS; ++c)
         header->resizeSection(c, FileListModel::columnWidth(c));
     QPalette listPalette = ui->ListView1->palette();
-    listPalette.setColor(QPalette::Text, QColor(0, 128, 0));
+    listPalette.setColor(QPalette::Text, kListGreen);
     listPalette.setColor(QPalette::Base, Qt::white);
     ui->ListView1->setPalette(listPalette);
 
@@ -132,7 +135,8 @@ void TForm1::FormCreate()
     ui->Image3->lower();  // the toolbar picture lies under the toolbar buttons
 
     // Set once: the bar stays green for the life of the window.
-    ui->ProgressBar1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: rgb(0, 128, 0); }"));
+    ui->ProgressBar1->setStyleSheet(
+        QStringLiteral("QProgressBar::chunk { background-color: %1; }").arg(kListGreen.name()));
     ui->ProgressBar1->hide();
     StopFlag = false;
     ui->Memo1->hide();

@@ -130,9 +130,9 @@ void WindowFrame::PlaceButton(TImgBtn* btn, int fromRight, int top)
 
 void WindowFrame::PlaceButtons()
 {
-    PlaceButton(m.btnMin, 87, 3);
-    PlaceButton(m.btnMax, 62, 3);
-    PlaceButton(m.btnClose, 37, 3);
+    PlaceButton(m.btnMin, MinimiseFromRight, ButtonTop);
+    PlaceButton(m.btnMax, MaximiseFromRight, ButtonTop);
+    PlaceButton(m.btnClose, CloseFromRight, ButtonTop);
 }
 
 void WindowFrame::PlaceStatusLine()
@@ -156,12 +156,12 @@ void WindowFrame::FormCreate()
     m.panelImage->hide();
     ComposeTitle();
     const QPixmap sprite = Sprite();
-    PlaceButton(m.btnMin, 87, 3);
-    LoadButtonSkin(m.btnMin, sprite, FaceWidth, FaceHeight, 0, 0);
-    PlaceButton(m.btnMax, 62, 3);
-    LoadButtonSkin(m.btnMax, sprite, FaceWidth, FaceHeight, MaximiseFaceX, 0);
-    PlaceButton(m.btnClose, 37, 3);
-    LoadButtonSkin(m.btnClose, sprite, FaceWidth, FaceHeight, 50, 0);
+    PlaceButton(m.btnMin, MinimiseFromRight, ButtonTop);
+    LoadButtonSkin(m.btnMin, sprite, FaceWidth, FaceHeight, MinimiseFaceX, FaceY);
+    PlaceButton(m.btnMax, MaximiseFromRight, ButtonTop);
+    LoadButtonSkin(m.btnMax, sprite, FaceWidth, FaceHeight, MaximiseFaceX, FaceY);
+    PlaceButton(m.btnClose, CloseFromRight, ButtonTop);
+    LoadButtonSkin(m.btnClose, sprite, FaceWidth, FaceHeight, CloseFaceX, FaceY);
     PlaceStatusLine();
 }
 
@@ -224,8 +224,8 @@ void WindowFrame::ImgBtnMinClick()
 void WindowFrame::ImgBtnMaxClick()
 {
     if (IsNormal()) {
-        PlaceButton(m.btnMax, 62, 3);
-        LoadButtonSkin(m.btnMax, Sprite(), FaceWidth, FaceHeight, RestoreFaceX, 0);
+        PlaceButton(m.btnMax, MaximiseFromRight, ButtonTop);
+        LoadButtonSkin(m.btnMax, Sprite(), FaceWidth, FaceHeight, RestoreFaceX, FaceY);
         m_normalGeometry = m.form->geometry();
         m_maximised = true;
         // The window sets its maximised geometry itself, the same with or without a window manager.
@@ -233,8 +233,8 @@ void WindowFrame::ImgBtnMaxClick()
         if (target.isValid())
             m.form->setGeometry(target);
     } else {
-        PlaceButton(m.btnMax, 62, 1);
-        LoadButtonSkin(m.btnMax, Sprite(), FaceWidth, FaceHeight, MaximiseFaceX, 0);
+        PlaceButton(m.btnMax, MaximiseFromRight, RestoredButtonTop);
+        LoadButtonSkin(m.btnMax, Sprite(), FaceWidth, FaceHeight, MaximiseFaceX, FaceY);
         m_maximised = false;
         m.form->setWindowState(m.form->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         if (m_normalGeometry.isValid())

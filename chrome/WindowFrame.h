@@ -20,7 +20,14 @@ namespace lectavo::chrome {
 inline constexpr int TitleCap = 200;       // width of each cap of the title template
 inline constexpr int TitleCopyHeight = 35; // template rows copied into the title bar
 inline constexpr int FaceWidth = 25, FaceHeight = 31;
-inline constexpr int MaximiseFaceX = 25, RestoreFaceX = 76;
+// Where each title button's faces start in the sprite: normal, hover and pressed below each other.
+inline constexpr int MinimiseFaceX = 0, MaximiseFaceX = 25, CloseFaceX = 50, RestoreFaceX = 76;
+inline constexpr int FaceY = 0;
+// Where the title buttons stand: their left edge counted from the window's right edge, and their top.
+inline constexpr int MinimiseFromRight = 87, MaximiseFromRight = 62, CloseFromRight = 37;
+inline constexpr int ButtonTop = 3;
+// Restoring puts the maximise button this high until the next resize places it at ButtonTop.
+inline constexpr int RestoredButtonTop = 1;
 inline constexpr int CaptionLeft = 34, CaptionRight = 234;
 
 // The title bar picture for `size`: the template's left cap, its column `cap` stretched over the
