@@ -122,16 +122,16 @@ void TForm1::connectCommands()
 void TForm1::FormCreate()
 {
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowIcon(lectavo::chrome::ApplicationIcon());
+    setWindowIcon(lectavo::chrome::applicationIcon());
     m_frame = new lectavo::chrome::WindowFrame({this, ui->Image1, ui->ImgBtnMin, ui->ImgBtnMax, ui->ImgBtnClose,
                                                 ui->Image2, ui->Panel1, ui->Label1, ui->PanelImage, ui->ImageM,
                                                 ui->ImageTop},
                                                this);
     m_frame->FormCreate();
-    m_frame->Connect();
+    m_frame->connectHandlers();
     lectavo::chrome::HookHeaderPaint(ui->ListView1, lectavo::chrome::HeaderColor);
-    lectavo::chrome::StyleListItems(ui->ListView1);  // first: a new style polishes the palette afresh
-    lectavo::chrome::PaintListBackground(ui->ListView1, ui->ImageBk->pixmap());
+    lectavo::chrome::styleListItems(ui->ListView1);  // first: a new style polishes the palette afresh
+    lectavo::chrome::paintListBackground(ui->ListView1, ui->ImageBk->pixmap());
     ui->Image3->lower();  // the toolbar picture lies under the toolbar buttons
 
     // Set once: the bar stays green for the life of the window.

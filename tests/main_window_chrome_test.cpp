@@ -66,13 +66,13 @@ struct MainWindow : ::testing::Test {
         return lectavo::testing::control<T>(form, name);
     }
 
-    void Show()
+    void showExposed()
     {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
-    void ExpectFrame(int faceColumn)
+    void expectFrame(int faceColumn)
     {
         const int w = form.width();
         EXPECT_EQ(ImgBtnMin->geometry(), QRect(w - 87, 3, 25, 31));
@@ -89,7 +89,7 @@ struct MainWindow : ::testing::Test {
         EXPECT_FALSE(mask.contains(QPoint(0, 0)));
         EXPECT_FALSE(mask.contains(QPoint(w - 1, form.height() - 1)));
         EXPECT_TRUE(mask.contains(QPoint(w / 2, 0)));
-        EXPECT_EQ(mask, RoundedWindowRegion(form.size()));
+        EXPECT_EQ(mask, roundedWindowRegion(form.size()));
     }
 };
 
@@ -97,24 +97,24 @@ TEST_F(MainWindow, FrameAfterCreationAndAfterMaximiseAndRestore)
 {
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(Label1->pos(), QPoint(348, 510));
-    ExpectFrame(MaximiseFaceX);
-    Show();
-    ExpectFrame(MaximiseFaceX);
+    expectFrame(kMaximiseFaceX);
+    showExposed();
+    expectFrame(kMaximiseFaceX);
     const QRect normal = form.geometry();
 
     emit ImgBtnMax->OnClick();
-    QTRY_COMPARE(form.geometry(), MaximisedGeometry(form.screen()));
-    ExpectFrame(RestoreFaceX);
+    QTRY_COMPARE(form.geometry(), maximisedGeometry(form.screen()));
+    expectFrame(kRestoreFaceX);
 
     emit ImgBtnMax->OnClick();
     QTRY_COMPARE(form.geometry(), normal);
-    ExpectFrame(MaximiseFaceX);
+    expectFrame(kMaximiseFaceX);
 }
 
 // Reads the pixels of the grabbed window, as the user sees it.
 TEST_F(MainWindow, ScreenshotShowsTheSkinColours)
 {
-    Show();
+    showExposed();
     form.showProgress();
     form.UpdateProgress(10, 5);
     form.setStatus(QStringLiteral("Converting..."));
@@ -155,7 +155,7 @@ TEST_F(MainWindow, ScreenshotShowsTheSkinColours)
 }
 
 // Light pixels in `area` of `img`: the white caption, antialiased, over the dark toolbar picture.
-int WhitePixels(const QImage& img, const QRect& area)
+int whitePixels(const QImage& img, const QRect& area)
 {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -168,7 +168,7 @@ int WhitePixels(const QImage& img, const QRect& area)
 
 TEST_F(MainWindow, ToolbarButtonsKeepThePictureAndTheWhiteCaptionInEveryState)
 {
-    Show();
+    showExposed();
     QToolButton* button = SpeedButton11;  // Convert
     const QImage picture = Image3->grab().toImage();
     const QRect caption(0, button->height() - 18, button->width(), 16);
@@ -200,7 +200,7 @@ TEST_F(MainWindow, ToolbarButtonsKeepThePictureAndTheWhiteCaptionInEveryState)
         for (QPoint p : faces)
             EXPECT_EQ(face.pixelColor(p), picture.pixelColor(Image3->mapFrom(Panel1, button->mapTo(Panel1, p))))
                 << state.name << " face at " << p.x() << "," << p.y();
-        const int white = WhitePixels(face, caption);
+        const int white = whitePixels(face, caption);
         EXPECT_GT(white, 15) << state.name << ": the caption shows";
         EXPECT_LT(white, caption.width() * caption.height() / 3) << state.name << ": the caption stands out";
     }
@@ -208,9 +208,9 @@ TEST_F(MainWindow, ToolbarButtonsKeepThePictureAndTheWhiteCaptionInEveryState)
 
 TEST_F(MainWindow, HeaderTakesItsColourAcrossTheWholeWidthWhenMaximised)
 {
-    Show();
+    showExposed();
     emit ImgBtnMax->OnClick();
-    QTRY_COMPARE(form.geometry(), MaximisedGeometry(form.screen()));
+    QTRY_COMPARE(form.geometry(), maximisedGeometry(form.screen()));
     QApplication::processEvents();
     QHeaderView* header = ListView1->header();
     const int last = header->sectionViewportPosition(4) + header->sectionSize(4);
@@ -224,7 +224,7 @@ TEST_F(MainWindow, HeaderTakesItsColourAcrossTheWholeWidthWhenMaximised)
     EXPECT_EQ(img.pixelColor((last + img.width()) / 2, img.height() - 1), QColor(Qt::black));
 }
 
-bool Near(const QColor& a, const QColor& b)
+bool nearlyEqual(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
 }
@@ -237,7 +237,7 @@ TEST_F(MainWindow, ASelectedRowHighlightsItsNameWhicheverColumnWasClicked)
     for (const char* name : {"a.pptx", "b.pptx", "c.pptx"})
         paths << lectavo::testing::makeFile(dir.filePath(QString::fromLatin1(name)));
     form.addPaths(paths);
-    Show();
+    showExposed();
     QTreeView* list = ListView1;
     const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
     const QColor background(172, 212, 234);
@@ -250,7 +250,7 @@ TEST_F(MainWindow, ASelectedRowHighlightsItsNameWhicheverColumnWasClicked)
             const QRect cell = list->visualRect(form.fileList().index(1, c));
             const int x = std::min(cell.right(), img.width() - 1) - 3;
             const QColor seen = img.pixelColor(x, cell.center().y());
-            EXPECT_TRUE(Near(seen, c == 0 ? highlight : background))
+            EXPECT_TRUE(nearlyEqual(seen, c == 0 ? highlight : background))
                 << "clicked column " << column << ", looked at column " << c << ": " << seen.name().toStdString();
             const QColor above = img.pixelColor(x, list->visualRect(form.fileList().index(0, c)).center().y());
             EXPECT_EQ(above, background) << "row 0, column " << c << ": " << above.name().toStdString();
@@ -270,7 +270,7 @@ TEST_F(MainWindow, CheckBoxesAreWhiteWithADarkOutline)
     form.addPaths({lectavo::testing::makeFile(dir.filePath(QStringLiteral("a.pptx"))),
                    lectavo::testing::makeFile(dir.filePath(QStringLiteral("b.pptx")))});
     form.fileList().setChecked(1, false);
-    Show();
+    showExposed();
     const QImage img = ListView1->viewport()->grab().toImage();
     for (int row : {0, 1}) {
         const QRect cell = ListView1->visualRect(form.fileList().index(row, 0));
