@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -53,28 +54,45 @@ TEST(Form1, StartsEmptyWithHiddenProgressAndBuffer)
 TEST(Form1, ToolbarMatchesTheCommandTable)
 {
     Forms f;
+    QToolButton* checkSetting = f.button("SpeedButton18");
+    QToolButton* stopHelp = f.button("SpeedButton17");
+    EXPECT_EQ(checkSetting->geometry(), QRect(260, 16, 1, 35));
+    EXPECT_EQ(stopHelp->geometry(), QRect(420, 16, 1, 35));
+    EXPECT_FALSE(checkSetting->isEnabled());
+
+    // Left to right. The bar starts at 0; within a group each button overlaps its left neighbour by
+    // one pixel; a separator stands midway between the last button of a group and the first of the next.
     struct Button {
-        QToolButton* button;
-        int left, width;
+        const char* name;
+        int width;
         const char* caption;
         const char* hint;
+        QToolButton* separatorBefore = nullptr;
     };
     const Button buttons[] = {
-        {f.button("SpeedButton3"), 0, 49, "Add", "Add File"},           {f.button("SpeedButton4"), 48, 49, "Adds", "Add Folder"},
-        {f.button("SpeedButton20"), 96, 49, "Remove", "Remove Selected"}, {f.button("SpeedButton5"), 144, 65, "Removes", "Remove All"},
-        {f.button("SpeedButton6"), 208, 49, "Check", "Select All"},     {f.button("SpeedButton10"), 264, 49, "Setting", "Setting"},
-        {f.button("SpeedButton11"), 312, 57, "Convert", "Convert"},     {f.button("SpeedButton1"), 368, 49, "Stop", "Stop conversion"},
-        {f.button("SpeedButton13"), 424, 49, "Help", "Help"},           {f.button("SpeedButton14"), 472, 49, "Home", "Homepage"},
+        {"SpeedButton3", 49, "Add", "Add File"},
+        {"SpeedButton4", 49, "Adds", "Add Folder"},
+        {"SpeedButton20", 49, "Remove", "Remove Selected"},
+        {"SpeedButton5", 65, "Removes", "Remove All"},
+        {"SpeedButton6", 49, "Check", "Select All"},
+        {"SpeedButton10", 49, "Setting", "Setting", checkSetting},
+        {"SpeedButton11", 57, "Convert", "Convert"},
+        {"SpeedButton1", 49, "Stop", "Stop conversion"},
+        {"SpeedButton13", 49, "Help", "Help", stopHelp},
+        {"SpeedButton14", 49, "Home", "Homepage"},
     };
+    QToolButton* previous = nullptr;
     for (const Button& b : buttons) {
-        EXPECT_EQ(b.button->geometry(), QRect(b.left, 8, b.width, 57)) << b.caption;
-        EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QString::fromLatin1(b.hint));
-        EXPECT_TRUE(b.button->autoRaise());
+        QToolButton* button = f.button(b.name);
+        const int left = !previous         ? 0
+                         : b.separatorBefore ? 2 * b.separatorBefore->x() - previous->geometry().right()
+                                             : previous->geometry().right();
+        EXPECT_EQ(button->geometry(), QRect(left, 8, b.width, 57)) << b.caption;
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.caption));
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(b.hint));
+        EXPECT_TRUE(button->autoRaise());
+        previous = button;
     }
-    EXPECT_EQ(f.button("SpeedButton18")->geometry(), QRect(260, 16, 1, 35));
-    EXPECT_EQ(f.button("SpeedButton17")->geometry(), QRect(420, 16, 1, 35));
-    EXPECT_FALSE(f.button("SpeedButton18")->isEnabled());
     auto* menu = f.form1.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     ASSERT_TRUE(menu);
     QStringList items;
@@ -168,14 +186,19 @@ TEST(Form1, StopAndConvertHandleTheFlag)
 
 TEST(Form1, HeaderClickSortsByThatColumn)
 {
+    // Each file in a folder of its own, so that Name and Path put the rows in different orders.
     QTemporaryDir dir;
+    for (const char* folder : {"1", "2", "3"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
     Forms f;
-    f.add({makeFile(dir, QStringLiteral("b.ppt")), makeFile(dir, QStringLiteral("_c.ppt")), makeFile(dir, QStringLiteral("A.ppt"))});
+    f.add({makeFile(dir, QStringLiteral("1/b.ppt")), makeFile(dir, QStringLiteral("2/_c.ppt")),
+           makeFile(dir, QStringLiteral("3/A.ppt"))});
     emit f.list()->header()->sectionClicked(0);
     EXPECT_EQ(f.form1.sortColumn(), 0);
     EXPECT_EQ(f.names(), (QStringList{"A.ppt", "b.ppt", "_c.ppt"}));
     emit f.list()->header()->sectionClicked(1);
     EXPECT_EQ(f.form1.sortColumn(), 1);
+    EXPECT_EQ(f.names(), (QStringList{"b.ppt", "_c.ppt", "A.ppt"}));
 }
 
 TEST(Form1, ExceptionsEscapingHandlersAreReportedAndTheLoopGoesOn)
@@ -192,11 +215,23 @@ TEST(Form1, ExceptionsEscapingHandlersAreReportedAndTheLoopGoesOn)
     EXPECT_EQ(reported, (QStringList{"disk on fire", "disk on fire"}));
 }
 
+// Nothing holds the window open: not a filled list, not a conversion in progress.
 TEST(Form1, CloseIsAlwaysGranted)
 {
-    Forms f;
-    f.form1.show();
-    EXPECT_TRUE(f.form1.close());
+    QTemporaryDir dir;
+    for (bool converting : {false, true}) {
+        Forms f;
+        f.add({makeFile(dir, QStringLiteral("deck.pptx"))});
+        f.form1.setConverting(converting);
+        f.form1.show();
+        QCloseEvent event;
+        event.ignore();
+        QCoreApplication::sendEvent(&f.form1, &event);
+        EXPECT_TRUE(event.isAccepted()) << "converting: " << converting;
+        EXPECT_TRUE(f.form1.close()) << "converting: " << converting;
+        EXPECT_FALSE(f.form1.isVisible()) << "converting: " << converting;
+        EXPECT_EQ(f.form1.fileList().size(), 1) << "closing keeps the list as it is";
+    }
 }
 
 TEST(Form1, HelpOpensTheGuideBesideTheExecutableWhereverItStarts)
