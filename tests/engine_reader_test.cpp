@@ -9,6 +9,7 @@
 #include "ooxml/OoxmlReader.h"
 #include "ooxml/XmlBytes.h"
 #include "support/Packages.h"
+#include "support/TempDir.h"
 #include "support/ZipSurgery.h"
 
 namespace {
@@ -525,15 +526,14 @@ TEST(Reader, CompoundFilesGoToTheLegacyReader)
 
 TEST(Reader, FileReadsAsBytesDo)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("lectavo-reader-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const lectavo::testing::TempDir dir;
     const std::string bytes =
         deckBytes({slide({{Role::Title, "Pictures"}}, {{300, 200}, {64, 64}}), slide({{Role::Body, "a\nb"}})});
     std::ofstream((dir / "deck.pptx").string(), std::ios::binary) << bytes;
     EXPECT_EQ(dump(lectavo::engine::readPresentationFile((dir / "deck.pptx").string())),
               dump(lectavo::engine::readPresentation(bytes)));
 
-    for (const std::string& path : {(dir / "missing.pptx").string(), dir.string()}) {
+    for (const std::string& path : {(dir / "missing.pptx").string(), dir.path().string()}) {
         try {
             lectavo::engine::readPresentationFile(path);
             ADD_FAILURE() << path << " opened";
@@ -541,7 +541,6 @@ TEST(Reader, FileReadsAsBytesDo)
             EXPECT_EQ(e.reason(), OpenFailure::CannotRead) << path;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
