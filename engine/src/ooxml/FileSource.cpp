@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <span>
 
 namespace lectavo::engine::detail {
 
@@ -80,9 +81,11 @@ private:
                 done += static_cast<zip_uint64_t>(n);
                 continue;
             }
-            m_window.resize(kWindow);
-            const zip_int64_t n = readAt(m_window.data(), kWindow, at);
-            m_window.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+            // The window is never zero-filled: it holds only what was read into it.
+            if (!m_windowBuffer)
+                m_windowBuffer = std::make_unique_for_overwrite<char[]>(kWindow);
+            const zip_int64_t n = readAt(m_windowBuffer.get(), kWindow, at);
+            m_window = {m_windowBuffer.get(), n > 0 ? static_cast<std::size_t>(n) : 0};
             m_windowStart = at;
             if (n <= 0) {
                 if (n < 0)
@@ -110,7 +113,8 @@ private:
     zip_uint64_t m_size;
     zip_uint64_t m_offset = 0;
     zip_error_t m_error;
-    std::vector<char> m_window;
+    std::unique_ptr<char[]> m_windowBuffer;
+    std::span<const char> m_window;  // the bytes of m_windowBuffer read from m_windowStart on
     zip_uint64_t m_windowStart = 0;
 };
 
