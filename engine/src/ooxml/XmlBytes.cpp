@@ -208,10 +208,9 @@ public:
     {
     }
 
-    // Returns the nodes the parsed tree may hold at most: each tag makes at most one element and
-    // ends at most one text, and each attribute needs an '='. Every '<' and '=' counts, even in the
-    // comments, CDATA sections and instructions that make no node.
-    std::uint64_t run()
+    // Counts the '<' and '=' of the text, even those in the comments, CDATA sections and
+    // instructions that make no node.
+    void run()
     {
         const Byte* p = m_begin;
 #if defined(__SSE2__)
@@ -261,8 +260,12 @@ public:
         count(p, m_end);
         while (p < m_end)
             p = kNotice[*p] ? after(p) : p + 1;
-        return 2 * m_tags + m_equals + 1;
     }
+
+    std::uint64_t tags() const { return m_tags; }
+    // The nodes the parsed tree may hold at most: each tag makes at most one element and ends at
+    // most one text, and each attribute needs an '='.
+    std::uint64_t nodes() const { return 2 * m_tags + m_equals + 1; }
 
 private:
     void count(const Byte* from, const Byte* to)
@@ -367,7 +370,7 @@ private:
 
 }  // namespace
 
-void prepareXml(std::string& bytes, const std::string& partName, const Limits& limits)
+std::uint64_t prepareXml(std::string& bytes, const std::string& partName, const Limits& limits)
 {
     std::size_t bom = 0;
     const Encoding encoding = encodingOf(bytes, bom);
@@ -380,11 +383,14 @@ void prepareXml(std::string& bytes, const std::string& partName, const Limits& l
     }
     const std::string_view text = std::string_view(bytes).substr(bom);
     checkDeclaration(text, encoding, partName);
-    const std::uint64_t nodes = Scanner(text, partName).run();
+    Scanner scanner(text, partName);
+    scanner.run();
+    const std::uint64_t nodes = scanner.nodes();
     if (nodes > limits.xmlNodes)
         throw OpenError(OpenFailure::TooLarge, "the part /" + partName + " has markup for up to " +
                                                    std::to_string(nodes) + " nodes, more than " +
                                                    std::to_string(limits.xmlNodes));
+    return scanner.tags();
 }
 
 }  // namespace lectavo::engine::detail

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ooxml/Limits.h"
@@ -15,7 +16,8 @@ namespace lectavo::engine::detail {
 // start one of the five predefined entity references or a character reference
 // to a valid character; and its markup must promise a tree of at most
 // limits.xmlNodes nodes. A UTF-16 part is replaced by its UTF-8 form (at most
-// limits.partBytes). Throws OpenError: Damaged naming the fault, TooLarge.
-void prepareXml(std::string& bytes, const std::string& partName, const Limits& limits);
+// limits.partBytes). Returns how many '<' the markup holds, which bounds the
+// elements of its tree. Throws OpenError: Damaged naming the fault, TooLarge.
+std::uint64_t prepareXml(std::string& bytes, const std::string& partName, const Limits& limits);
 
 }  // namespace lectavo::engine::detail

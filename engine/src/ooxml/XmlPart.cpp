@@ -48,7 +48,7 @@ pugi::xml_node XmlPart::load(Package& package, std::uint64_t entry, const std::s
     // The tree of the previous part goes first: it may be large.
     m_document.reset();
     package.read(entry, name, m_bytes);
-    prepareXml(m_bytes, name, limits);
+    const std::uint64_t tags = prepareXml(m_bytes, name, limits);
     const unsigned maxDepth = limits.xmlDepth;
     const pugi::xml_parse_result result =
         m_document.load_buffer_inplace(m_bytes.data(), m_bytes.size(), kParseFlags, pugi::encoding_utf8);
@@ -65,6 +65,10 @@ pugi::xml_node XmlPart::load(Package& package, std::uint64_t entry, const std::s
     }
     if (!root)
         throw OpenError(OpenFailure::Damaged, "the part /" + name + " has no root element");
+    // A node at depth maxDepth sits below maxDepth elements, each opened by a '<' of the markup;
+    // a part with fewer cannot nest that deep and needs no walk.
+    if (tags < maxDepth)
+        return root;
     DepthProbe probe(maxDepth);
     m_document.traverse(probe);
     if (probe.exceeded())
