@@ -69,7 +69,12 @@ public:
     {
     }
 
-    bool is(std::string_view name) const { return sameMember(m_member, name); }
+    // Callers mostly write a member as it is declared: that exact match costs one comparison of the
+    // bytes, and a name of another length costs none.
+    bool is(std::string_view name) const
+    {
+        return m_member.size() == name.size() && (m_member == name || sameMember(m_member, name));
+    }
 
     // A read-only property.
     void get() const
