@@ -48,7 +48,16 @@ std::string toUtf8(std::u16string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            // A run of ASCII is copied in one step.
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] < 0x80)
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            char* to = out.data() + at;
+            for (std::size_t k = i; k < end; ++k)
+                *to++ = static_cast<char>(text[k]);
+            i = end - 1;
             continue;
         }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
