@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ooxml/Package.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -83,9 +84,21 @@ std::string lowerAscii(std::string_view name)
 // Parts are read in one piece up to this size, then in doubling steps as they really inflate.
 constexpr std::uint64_t kFirstRead = std::uint64_t(1) << 20;
 
+// What Package::readWhole takes: a deflated, unencrypted entry of known sizes and checksum, both
+// sizes at most kFirstRead.
+bool wholeReadable(const zip_stat_t& stat)
+{
+    constexpr zip_uint64_t kNeeded =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    return (stat.valid & kNeeded) == kNeeded && stat.comp_method == ZIP_CM_DEFLATE &&
+           stat.encryption_method == ZIP_EM_NONE && stat.size > 0 && stat.size <= kFirstRead &&
+           stat.comp_size <= kFirstRead;
+}
+
 }  // namespace
 
 void Package::Closer::operator()(zip* z) const { zip_discard(z); }
+void Package::InflaterFree::operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 
 Package::Package(zip* z, const Limits& limits) : m_zip(z), m_limits(limits)
 {
@@ -152,6 +165,9 @@ void Package::read(std::uint64_t entry, const std::string& name, std::string& ou
         throw OpenError(OpenFailure::TooLarge, "with /" + name + " the parts read inflate beyond " +
                                                    std::to_string(m_limits.totalBytes) + " bytes");
 
+    if (sized && wholeReadable(stat) && readWhole(entry, stat, out))
+        return;
+
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_zip.get(), entry, 0), zip_fclose);
     if (!file) {
         const int code = zip_error_code_zip(zip_get_error(m_zip.get()));
@@ -190,6 +206,48 @@ void Package::read(std::uint64_t entry, const std::string& name, std::string& ou
                                                   " its entry declares");
     out.resize(used);
     m_inflated += used;
+}
+
+}  // namespace lectavo::engine::detail
+
+namespace lectavo::engine::detail {
+
+// A small part inflated in one call from its raw bytes, which is several times faster than
+// inflating it as a stream. Only a part that inflates to exactly its declared size and checksum is
+// taken; anything else returns false and is read again as a stream, which gives the reason.
+bool Package::readWhole(std::uint64_t entry, const zip_stat_t& stat, std::string& out)
+{
+    if (!m_inflater) {
+        m_inflater.reset(libdeflate_alloc_decompressor());
+        if (!m_inflater)
+            return false;
+    }
+    const auto compressed = static_cast<std::size_t>(stat.comp_size);
+    if (!m_compressed) {
+        m_compressed = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kFirstRead));
+        m_compressedSize = static_cast<std::size_t>(kFirstRead);
+    }
+    {
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_zip.get(), entry, ZIP_FL_COMPRESSED),
+                                                              zip_fclose);
+        if (!file)
+            return false;
+        std::size_t used = 0;
+        while (used < compressed) {
+            const zip_int64_t n = zip_fread(file.get(), m_compressed.get() + used, compressed - used);
+            if (n <= 0)
+                return false;
+            used += static_cast<std::size_t>(n);
+        }
+    }
+    const auto size = static_cast<std::size_t>(stat.size);
+    out.resize(size);
+    if (libdeflate_deflate_decompress(m_inflater.get(), m_compressed.get(), compressed, out.data(), size, nullptr) !=
+            LIBDEFLATE_SUCCESS ||
+        libdeflate_crc32(0, out.data(), size) != stat.crc)
+        return false;
+    m_inflated += size;
+    return true;
 }
 
 }  // namespace lectavo::engine::detail

@@ -11,6 +11,8 @@
 #include "ooxml/Limits.h"
 
 struct zip;
+struct zip_stat;
+struct libdeflate_decompressor;
 
 namespace lectavo::engine::detail {
 
@@ -40,9 +42,16 @@ private:
     struct Closer {
         void operator()(zip* z) const;
     };
+    struct InflaterFree {
+        void operator()(libdeflate_decompressor* d) const;
+    };
     Package(zip* z, const Limits& limits);
+    bool readWhole(std::uint64_t entry, const zip_stat& stat, std::string& out);
 
     std::unique_ptr<zip, Closer> m_zip;
+    std::unique_ptr<libdeflate_decompressor, InflaterFree> m_inflater;
+    std::unique_ptr<char[]> m_compressed;  // the raw bytes of a small part, reused from part to part
+    std::size_t m_compressedSize = 0;
     std::unordered_map<std::string, std::uint64_t> m_entries;  // by ASCII-lowercased name
     Limits m_limits;
     std::uint64_t m_inflated = 0;
