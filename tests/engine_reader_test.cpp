@@ -388,6 +388,28 @@ std::vector<BadCase> badCases()
          "not the 66060288 its entry declares"},
         {"EntryDeclaresLessThanItHolds", [] { return withDeclaredSize(10); }, OpenFailure::Damaged, {},
          "beyond the 10 bytes its entry declares"},
+        // Small parts are inflated in one call; whatever that call does not take exactly is read again
+        // as a stream, which names the fault.
+        {"EntryDeclaresABitMoreThanItHolds",
+         [] {
+             Parts parts = deckOf(1);
+             return withDeclaredSize(static_cast<std::uint32_t>(part(parts, "ppt/slides/slide1.xml").data.size() + 7));
+         },
+         OpenFailure::Damaged, {}, "its entry declares"},
+        {"EntryChecksumWrong",
+         [] {
+             std::string zip = lectavo::deckwriter::zipParts(deckOf(1));
+             lectavo::testing::declareChecksum(zip, "ppt/slides/slide1.xml", 0x12345678);
+             return zip;
+         },
+         OpenFailure::Damaged, {}, "/ppt/slides/slide1.xml cannot be inflated"},
+        {"DeflatedDataDamaged",
+         [] {
+             std::string zip = lectavo::deckwriter::zipParts(deckOf(1));
+             lectavo::testing::damageData(zip, "ppt/presentation.xml");
+             return zip;
+         },
+         OpenFailure::Damaged, {}, "/ppt/presentation.xml cannot be inflated"},
         {"PartTwice", [] { return withTwinOfSlide("ppt/slides/slide1.xml"); }, OpenFailure::Damaged, {},
          "holds /ppt/slides/slide1.xml twice"},
         {"PartsDifferingOnlyInCase", [] { return withTwinOfSlide("ppt/Slides/SLIDE1.xml"); }, OpenFailure::Damaged, {},

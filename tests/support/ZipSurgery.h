@@ -70,4 +70,27 @@ inline void declareSize(std::string& zip, std::string_view name, std::uint32_t s
     });
 }
 
+// Makes an entry declare a checksum its data does not have.
+inline void declareChecksum(std::string& zip, std::string_view name, std::uint32_t crc)
+{
+    zipsurgery::withEntry(zip, name, [&](std::size_t central, std::size_t local) {
+        zipsurgery::put(zip, central + 16, crc, 4);
+        zipsurgery::put(zip, local + 14, crc, 4);
+    });
+}
+
+// Overwrites the middle of an entry's stored (compressed) data with bytes that hold no valid deflate
+// block, leaving its directory as it was.
+inline void damageData(std::string& zip, std::string_view name)
+{
+    zipsurgery::withEntry(zip, name, [&](std::size_t, std::size_t local) {
+        const std::size_t data = local + 30 + zipsurgery::get(zip, local + 26, 2) + zipsurgery::get(zip, local + 28, 2);
+        const std::uint32_t size = zipsurgery::get(zip, local + 18, 4);
+        if (size < 16)
+            throw std::logic_error("too little data to damage");
+        for (std::size_t i = data + size / 4; i < data + size / 4 + 8; ++i)
+            zip.at(i) = '\xFF';
+    });
+}
+
 }  // namespace lectavo::testing
