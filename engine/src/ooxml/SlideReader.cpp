@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ooxml/SlideReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,10 +18,13 @@ void appendUtf8(std::u16string& out, const char* s)
     while (*p) {
         const unsigned c = *p;
         if (c < 0x80) {
+            // Widened in place: appending the byte range would build a temporary string first.
             const unsigned char* ascii = p;
             while (*p && *p < 0x80)
                 ++p;
-            out.append(ascii, p);
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(p - ascii));
+            std::copy(ascii, p, out.begin() + static_cast<std::ptrdiff_t>(at));
             continue;
         }
         unsigned length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
