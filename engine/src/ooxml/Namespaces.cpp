@@ -76,6 +76,9 @@ Scope::Scope(const Scope* parent, pugi::xml_node element) : m_parent(parent), m_
         }
         m_bindings[m_count++] = {std::string_view(n[5] ? n + 6 : n + 5), classifyNamespace(a.value())};
     }
+    // Most elements declare nothing: lookups skip them and go straight to the nearest one that does.
+    if (m_parent && m_parent->m_count == 0 && !m_parent->m_overflow)
+        m_parent = m_parent->m_parent;
 }
 
 Ns Scope::resolve(std::string_view prefix) const
