@@ -432,3 +432,17 @@ TEST_F(RunTest, FailureToCloseEndsTheRowLoopSilently)
     EXPECT_EQ(host.status, u"Successed!");
     EXPECT_TRUE(host.errors.empty());
 }
+
+TEST_F(RunTest, FaultOutsideTheApplicationLeavesTheRunInsteadOfEndingItAsDone)
+{
+    addRow(deck("/decks/a.pptx", {{textShape(u"a")}}));
+    addRow(deck("/decks/b.pptx", {{textShape(u"b")}}));
+    auto failingEncoder = [](std::u16string_view) -> std::string { throw std::logic_error("encoder fault"); };
+
+    EXPECT_THROW(ConversionRun(host, registry, lectavo::convert::PathRules::host(), failingEncoder).run(),
+                 std::logic_error);
+
+    EXPECT_NE(host.status, u"Successed!");
+    EXPECT_TRUE(host.openedFolders.empty());
+    EXPECT_EQ(log.dump().find("b.pptx"), std::string::npos);
+}
