@@ -10,6 +10,7 @@
 #include "ooxml/XmlBytes.h"
 #include "support/Packages.h"
 #include "support/TempDir.h"
+#include "support/Utf8Cases.h"
 #include "support/ZipSurgery.h"
 
 namespace {
@@ -603,5 +604,30 @@ TEST(XmlCheck, SameAnswerWhereverBlocksFall)
         }
     }
 }
+
+// The check takes a part's text as the shared UTF-8 decoder does, in the text and in a
+// CDATA section, wherever the sequence falls against the check's blocks.
+class XmlCheckUtf8 : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(XmlCheckUtf8, RefusesWhatIsNotWellFormed)
+{
+    using lectavo::engine::detail::prepareXml;
+    const Utf8Case& c = GetParam();
+    for (std::size_t shift = 0; shift < 20; ++shift) {
+        for (const auto& [open, close] : {std::pair{"<a>", "</a>"}, std::pair{"<a><![CDATA[", "]]></a>"}}) {
+            std::string bytes = open + std::string(shift, 'x') + c.bytes + close;
+            try {
+                prepareXml(bytes, "p", {});
+                EXPECT_TRUE(c.wellFormed) << shift << " accepted";
+            } catch (const OpenError& e) {
+                EXPECT_FALSE(c.wellFormed) << shift << " refused: " << e.what();
+                EXPECT_EQ(e.reason(), OpenFailure::Damaged) << e.what();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, XmlCheckUtf8, ::testing::ValuesIn(utf8Cases()),
+                         [](const auto& info) { return info.param.description; });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lectavo/convert/FileName.h"
+#include "lectavo/convert/PresentationApplication.h"
 #ifdef _WIN32
 #include "lectavo/convert/TextEncoding.h"
 #endif
@@ -71,19 +72,6 @@ private:
     InvokeKind m_kind;
     std::span<const Value> m_args;
 };
-
-// The engine's failures become the layer's one exception, with the engine's text.
-template <typename F>
-Value guarded(F&& body)
-{
-    try {
-        return body();
-    } catch (const Error&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Error(ErrorCode::Failed, e.what());
-    }
-}
 
 // The engine opens a name given as the file system's bytes here, as UTF-8 on Windows.
 std::string engineFileName(std::u16string_view name)
@@ -328,7 +316,7 @@ public:
             const EnginePtr app = m_app.lock();
             if (!presentation || !app)
                 throw Error(ErrorCode::Failed, "the window has been closed");
-            return guarded([&] {
+            return failuresAsErrors([&] {
                 app->close(*presentation);
                 return Value();
             });
@@ -351,7 +339,7 @@ public:
             // FileName, then ReadOnly, Untitled and WithWindow, which the engine does not need.
             call.method(1, 4);
             const std::u16string name = call.arg(0).toText();
-            return guarded([&] {
+            return failuresAsErrors([&] {
                 return Value(DispatchPtr(std::make_shared<PresentationObject>(m_app->open(engineFileName(name)))));
             });
         }
@@ -374,7 +362,7 @@ public:
     {
         const Call call("Application", member, kind, args);
         eng::Application& app = *m_app;
-        return guarded([&]() -> Value {
+        return failuresAsErrors([&]() -> Value {
             if (call.is("Visible")) {
                 if (!call.put())
                     return app.visible();
@@ -434,7 +422,7 @@ private:
 
 void registerBuiltinEngine(ClassRegistry& registry)
 {
-    registry.add("PowerPoint.Application", [] { return std::make_shared<ApplicationObject>(); });
+    registry.add(std::string(convert::kApplicationClass), [] { return std::make_shared<ApplicationObject>(); });
 }
 
 }  // namespace lectavo::automation

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lectavo/engine/OpenError.h"
+#include "lectavo/text/Ascii.h"
 #include "ooxml/ModelBudget.h"
 #include "ooxml/Namespaces.h"
 #include "ooxml/Package.h"
@@ -37,33 +38,12 @@ constexpr std::array<std::string_view, 6> kMainContentTypes = {
 const std::string kContentTypesPart = "[Content_Types].xml";
 const std::string kPackageRelsPart = "_rels/.rels";
 
-bool sameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 bool isRelationshipType(std::string_view type, std::string_view name)
 {
     for (std::string_view base : kRelationshipBases)
         if (type.size() == base.size() + name.size() && type.starts_with(base) && type.substr(base.size()) == name)
             return true;
     return false;
-}
-
-std::string_view localName(const char* qualified)
-{
-    std::string_view n(qualified);
-    const std::size_t colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
 std::string folderOf(const std::string& part) { return part.substr(0, part.rfind('/') + 1); }
@@ -196,18 +176,18 @@ private:
         std::string_view byDefault, byOverride;
         bool overridden = false;
         for (pugi::xml_node entry = types.first_child(); entry; entry = entry.next_sibling()) {
-            const std::string_view kind = localName(entry.name());
-            if (kind == "Override" && !overridden && sameAscii(entry.attribute("PartName").value(), partName)) {
+            const std::string_view kind = localPart(entry.name());
+            if (kind == "Override" && !overridden && text::equalsIgnoringAsciiCase(entry.attribute("PartName").value(), partName)) {
                 byOverride = entry.attribute("ContentType").value();
                 overridden = true;
             } else if (kind == "Default" && byDefault.empty() &&
-                       sameAscii(entry.attribute("Extension").value(), extension)) {
+                       text::equalsIgnoringAsciiCase(entry.attribute("Extension").value(), extension)) {
                 byDefault = entry.attribute("ContentType").value();
             }
         }
         const std::string_view type = overridden ? byOverride : byDefault;
         for (std::string_view known : kMainContentTypes)
-            if (sameAscii(type, known))
+            if (text::equalsIgnoringAsciiCase(type, known))
                 return;
         throw OpenError(OpenFailure::NotAPresentation,
                         type.empty() ? "the main part has no content type"
@@ -272,17 +252,17 @@ private:
         m_relationships.clear();
         m_firstMain = nullptr;
         const pugi::xml_node root = m_xml.load(m_package, relsPart, m_limits);
-        if (localName(root.name()) != "Relationships")
+        if (localPart(root.name()) != "Relationships")
             throw OpenError(OpenFailure::Damaged, "the part /" + relsPart + " holds no relationships");
         for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
-            if (localName(r.name()) != "Relationship")
+            if (localPart(r.name()) != "Relationship")
                 continue;
             const char* type = r.attribute("Type").value();
             Relationship rel;
             rel.kind = isRelationshipType(type, "officeDocument") ? RelationshipKind::OfficeDocument
                        : isRelationshipType(type, "slide")        ? RelationshipKind::Slide
                                                                   : RelationshipKind::Other;
-            if (rel.kind != RelationshipKind::Other && !sameAscii(r.attribute("TargetMode").value(), "External"))
+            if (rel.kind != RelationshipKind::Other && !text::equalsIgnoringAsciiCase(r.attribute("TargetMode").value(), "External"))
                 rel.target = resolveTarget(sourceFolder, r.attribute("Target").value());
             const char* id = r.attribute("Id").value();
             const auto [it, added] = m_relationships.emplace(id, std::move(rel));

@@ -9,12 +9,10 @@
 #include "lectavo/convert/ConversionHost.h"
 #include "lectavo/convert/OutputEncoding.h"
 #include "lectavo/convert/PathRules.h"
+#include "lectavo/convert/PresentationApplication.h"
 #include "lectavo/convert/TextBuffer.h"
 
 namespace lectavo::convert {
-
-// The class name the presentation application is created from.
-inline constexpr std::string_view kApplicationClass = "PowerPoint.Application";
 
 inline constexpr std::u16string_view kConvertingText = u"Converting...";
 inline constexpr std::u16string_view kSucceededText = u"Successed!";
