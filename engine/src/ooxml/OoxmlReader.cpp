@@ -99,6 +99,12 @@ struct Relationship {
     std::string target;  // a part name, empty for an external target or another kind
 };
 
+// What one relationships part holds.
+struct Relationships {
+    std::unordered_map<std::string, Relationship> byId;
+    std::optional<Relationship> firstMain;  // the first officeDocument relationship in document order
+};
+
 class PackageReader {
 public:
     PackageReader(Package package, const Limits& limits) : m_package(std::move(package)), m_limits(limits) {}
@@ -155,10 +161,10 @@ private:
                 throw OpenError(OpenFailure::NotAPresentation, "the zip file is not an OOXML package");
             throw OpenError(OpenFailure::Damaged, "the package has no relationships (/_rels/.rels)");
         }
-        relationships(kPackageRelsPart, "");
-        if (!m_firstMain)
+        const std::optional<Relationship> main = relationships(kPackageRelsPart, "").firstMain;
+        if (!main)
             throw OpenError(OpenFailure::NotAPresentation, "the package has no main document");
-        const std::string& target = m_firstMain->target;
+        const std::string& target = main->target;
         if (target.empty())
             throw OpenError(OpenFailure::Damaged, "the main part is outside the package");
         if (!m_package.contains(target))
@@ -233,7 +239,7 @@ private:
         const std::string relsPart = relationshipsPartOf(mainPart);
         if (!m_package.contains(relsPart))
             throw OpenError(OpenFailure::Damaged, "the presentation's relationships are missing");
-        const auto& rels = relationships(relsPart, folderOf(mainPart));
+        const std::unordered_map<std::string, Relationship> rels = relationships(relsPart, folderOf(mainPart)).byId;
         parts.reserve(ids.size());
         for (const std::string& id : ids) {
             const auto it = rels.find(id);
@@ -246,11 +252,9 @@ private:
         return parts;
     }
 
-    const std::unordered_map<std::string, Relationship>& relationships(const std::string& relsPart,
-                                                                       const std::string& sourceFolder)
+    Relationships relationships(const std::string& relsPart, const std::string& sourceFolder)
     {
-        m_relationships.clear();
-        m_firstMain = nullptr;
+        Relationships rels;
         const pugi::xml_node root = m_xml.load(m_package, relsPart, m_limits);
         if (localPart(root.name()) != "Relationships")
             throw OpenError(OpenFailure::Damaged, "the part /" + relsPart + " holds no relationships");
@@ -265,21 +269,19 @@ private:
             if (rel.kind != RelationshipKind::Other && !text::equalsIgnoringAsciiCase(r.attribute("TargetMode").value(), "External"))
                 rel.target = resolveTarget(sourceFolder, r.attribute("Target").value());
             const char* id = r.attribute("Id").value();
-            const auto [it, added] = m_relationships.emplace(id, std::move(rel));
+            const auto [it, added] = rels.byId.emplace(id, std::move(rel));
             if (!added)
                 throw OpenError(OpenFailure::Damaged,
                                 "the part /" + relsPart + " holds two relationships with the Id '" + id + "'");
-            if (!m_firstMain && it->second.kind == RelationshipKind::OfficeDocument)
-                m_firstMain = &it->second;
+            if (!rels.firstMain && it->second.kind == RelationshipKind::OfficeDocument)
+                rels.firstMain = it->second;
         }
-        return m_relationships;
+        return rels;
     }
 
     Package m_package;
     Limits m_limits;
     XmlPart m_xml;
-    std::unordered_map<std::string, Relationship> m_relationships;
-    const Relationship* m_firstMain = nullptr;  // the first officeDocument relationship in document order
 };
 
 }  // namespace
