@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "lectavo/engine/Reader.h"
 #include "legacy/LegacyReader.h"
@@ -507,22 +508,25 @@ TEST_P(BadPackage, FailsToOpen)
 INSTANTIATE_TEST_SUITE_P(Ooxml, BadPackage, ::testing::ValuesIn(badCases()),
                          [](const auto& info) { return info.param.name; });
 
+// The reason open() fails with; nothing when it opens.
+template <typename Open>
+std::optional<OpenFailure> failureOf(Open&& open)
+{
+    try {
+        open();
+    } catch (const OpenError& e) {
+        return e.reason();
+    }
+    return std::nullopt;
+}
+
 TEST(Reader, CompoundFilesGoToTheLegacyReader)
 {
     std::string cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     cfb.resize(1024, '\0');
-    OpenFailure expected{}, actual{};
-    try {
-        lectavo::engine::detail::readLegacy(cfb);
-    } catch (const OpenError& e) {
-        expected = e.reason();
-    }
-    try {
-        lectavo::engine::readPresentation(cfb);
-    } catch (const OpenError& e) {
-        actual = e.reason();
-    }
-    EXPECT_EQ(actual, expected);
+    const std::optional<OpenFailure> expected = failureOf([&] { lectavo::engine::detail::readLegacy(cfb); });
+    ASSERT_TRUE(expected.has_value()) << "a compound file of zeros opened";
+    EXPECT_EQ(failureOf([&] { lectavo::engine::readPresentation(cfb); }), expected);
 }
 
 TEST(Reader, FileReadsAsBytesDo)
