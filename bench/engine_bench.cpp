@@ -72,6 +72,17 @@ std::size_t floorWalk(const std::string& path)
     return nodes;
 }
 
+// How many targets this run missed; any makes the program's status 1.
+int missedTargets = 0;
+
+// The verdict printed beside a figure; a miss is counted.
+const char* verdict(bool met)
+{
+    if (!met)
+        ++missedTargets;
+    return met ? "ok" : "OVER";
+}
+
 std::size_t engineWalk(const std::string& path)
 {
     return bench::automationWalk(automation::createObject("PowerPoint.Application"), {path}) + 1;
@@ -94,7 +105,7 @@ void compare(const char* title, const std::vector<std::string>& files, int repet
     }
     const double ratio = engine / floor;
     std::printf("%-34s floor %8.1f ms   engine %8.1f ms   ratio %.2f (target <= %.1f) %s\n", title, floor * 1e3,
-                engine * 1e3, ratio, target, ratio <= target ? "ok" : "OVER");
+                engine * 1e3, ratio, target, verdict(ratio <= target));
     if (sink == 0)
         std::printf("(nothing read)\n");
 }
@@ -139,7 +150,7 @@ void reportShapeHeavy(const char* title, const char* self, const std::string& pa
     const bool ok = walk.peakKiB <= kPeakTargetKiB && walk.wallSeconds <= kWallTargetSeconds;
     std::printf("%-34s %s: peak memory %.1f MiB, %.2f s wall (file %.2f MiB; target <= %ld MiB, %.0f s) %s\n", title,
                 walk.refused ? "refused" : "converted", walk.peakKiB / 1024.0, walk.wallSeconds,
-                fs::file_size(path) / 1048576.0, kPeakTargetKiB / 1024, kWallTargetSeconds, ok ? "ok" : "OVER");
+                fs::file_size(path) / 1048576.0, kPeakTargetKiB / 1024, kWallTargetSeconds, verdict(ok));
 }
 
 // The hostile package of many slides naming one part of endless empty shapes:
@@ -207,7 +218,7 @@ int main(int argc, char** argv)
                     "(file %.1f MiB): %+.1f MiB %s\n",
                     textPeak / 1024.0, fs::file_size(textPath) / 1048576.0, picturePeak / 1024.0,
                     fs::file_size(picturePath) / 1048576.0, (picturePeak - textPeak) / 1024.0,
-                    picturePeak <= textPeak + 1024 ? "ok" : "OVER");
+                    verdict(picturePeak <= textPeak + 1024));
 
         std::printf("shape-heavy decks, full walk in a fresh process:\n");
         const std::string shapeHeavy = (dir / "shape-heavy.pptx").string();
@@ -222,5 +233,5 @@ int main(int argc, char** argv)
         return 1;
     }
     fs::remove_all(dir);
-    return 0;
+    return missedTargets == 0 ? 0 : 1;
 }
