@@ -24,6 +24,14 @@ inline void putU32(std::string& s, std::size_t at, std::uint32_t v)
         s[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
+inline std::uint32_t u32At(std::string_view s, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= std::uint32_t(static_cast<unsigned char>(s[at + i])) << (8 * i);
+    return v;
+}
+
 inline void appendU16(std::string& s, std::uint16_t v)
 {
     s.append(2, '\0');
