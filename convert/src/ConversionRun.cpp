@@ -163,7 +163,7 @@ ConversionRun::FileOutcome ConversionRun::write(const TextBuffer& buffer, const 
     if (m_lastFolder.empty())
         return {FileOutcome::WriteFailed, outputPath, std::string(kNoOutputFolderReason)};
     try {
-        buffer.save(outputPath, source);
+        m_host.writeOutput(outputPath, source, buffer);
     } catch (const OutputError& e) {
         return {FileOutcome::WriteFailed, outputPath, e.what()};
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "lectavo/convert/TextBuffer.h"
+
 namespace lectavo::convert {
 
 // What a conversion run needs from the program around it: the list of files, the output
@@ -43,6 +45,13 @@ public:
     {
         (void)sourcePath;
         (void)reason;
+    }
+
+    // Writes one presentation's text to its output path, never over its source; a host may
+    // send it elsewhere. Throws OutputError when it cannot be written.
+    virtual void writeOutput(std::u16string_view outputPath, std::u16string_view source, const TextBuffer& text)
+    {
+        text.save(outputPath, source);
     }
 
     // Told before the message about an output file that could not be written, with the system's reason.
