@@ -100,13 +100,20 @@ class InPresentation : public Dispatch {
 protected:
     explicit InPresentation(eng::PresentationHandle presentation) : m_presentation(std::move(presentation)) {}
 
+    // The presentation, held for the call; throws once it is closed.
     PresentationPtr open() const
     {
         PresentationPtr presentation = m_presentation.lock();
         if (!presentation)
-            throw Error(ErrorCode::Failed, "the presentation has been closed");
+            closed();
         return presentation;
     }
+    void checkOpen() const
+    {
+        if (m_presentation.expired())
+            closed();
+    }
+    [[noreturn]] static void closed() { throw Error(ErrorCode::Failed, "the presentation has been closed"); }
 
     eng::PresentationHandle m_presentation;
 };
@@ -162,7 +169,7 @@ public:
         const Call call("TextFrame", member, kind, args);
         if (call.is("TextRange")) {
             call.get();
-            open();
+            checkOpen();
             return DispatchPtr(std::make_shared<TextRangeObject>(m_presentation, m_slide, m_shape));
         }
         call.unknown();
@@ -234,7 +241,7 @@ public:
         const Call call("Slide", member, kind, args);
         if (call.is("Shapes")) {
             call.get();
-            open();
+            checkOpen();
             return cached(m_shapes, [&] { return std::make_shared<ShapesObject>(m_presentation, m_slide); });
         }
         call.unknown();
@@ -278,7 +285,7 @@ public:
         const Call call("Presentation", member, kind, args);
         if (call.is("Slides")) {
             call.get();
-            open();
+            checkOpen();
             return cached(m_slides, [&] { return std::make_shared<SlidesObject>(m_presentation); });
         }
         if (call.is("Saved")) {
@@ -307,7 +314,7 @@ public:
         const Call call("Window", member, kind, args);
         if (call.is("Presentation")) {
             call.get();
-            open();
+            checkOpen();
             return cached(m_presentationObject, [&] { return std::make_shared<PresentationObject>(m_presentation); });
         }
         if (call.is("Close")) {
