@@ -103,10 +103,15 @@ void appendFromUtf8(std::u16string& out, std::string_view bytes, Invalid&& inval
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            // Widened in place: appending the byte range would build a temporary string first.
             const std::size_t ascii = i;
             while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
                 ++i;
-            out.append(bytes.begin() + ascii, bytes.begin() + i);
+            const std::size_t at = out.size();
+            out.resize(at + (i - ascii));
+            char16_t* to = out.data() + at;
+            for (const char *from = bytes.data() + ascii, *end = bytes.data() + i; from != end; ++from)
+                *to++ = static_cast<char16_t>(*from);
             continue;
         }
         const Utf8Sequence s = decodeUtf8Sequence(bytes.substr(i));
@@ -139,6 +144,19 @@ void appendToUtf8(std::string& out, std::u16string_view text, Unpaired&& unpaire
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
+        if (c < 0x80) {
+            // A run of ASCII is copied in one step.
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] < 0x80)
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            char* to = out.data() + at;
+            for (const char16_t *from = text.data() + i, *stop = text.data() + end; from != stop; ++from)
+                *to++ = static_cast<char>(*from);
+            i = end - 1;
+            continue;
+        }
         if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
