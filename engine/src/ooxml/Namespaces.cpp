@@ -74,7 +74,8 @@ Scope::Scope(const Scope* parent, pugi::xml_node element) : m_parent(parent), m_
             m_overflow = true;
             continue;
         }
-        m_bindings[m_count++] = {std::string_view(n[5] ? n + 6 : n + 5), classifyNamespace(a.value())};
+        const std::string_view prefix(n[5] ? n + 6 : n + 5);
+        m_bindings[m_count++] = {prefix.data(), prefix.size(), classifyNamespace(a.value())};
     }
     // Most elements declare nothing: lookups skip them and go straight to the nearest one that does.
     if (m_parent && m_parent->m_count == 0 && !m_parent->m_overflow)
@@ -85,7 +86,7 @@ Ns Scope::resolve(std::string_view prefix) const
 {
     for (const Scope* s = this; s; s = s->m_parent) {
         for (int i = 0; i < s->m_count; ++i)
-            if (s->m_bindings[i].prefix == prefix)
+            if (std::string_view(s->m_bindings[i].prefix, s->m_bindings[i].prefixSize) == prefix)
                 return s->m_bindings[i].ns;
         if (s->m_overflow) {
             for (pugi::xml_attribute a = s->m_element.first_attribute(); a; a = a.next_attribute()) {
@@ -99,12 +100,12 @@ Ns Scope::resolve(std::string_view prefix) const
     return Ns::None;
 }
 
-QName Scope::split(std::string_view qualified, bool element) const
+QName Scope::split(const char* qualified, bool element) const
 {
-    const std::size_t colon = qualified.find(':');
-    if (colon == std::string_view::npos)
-        return {element ? resolve({}) : Ns::None, qualified};
-    return {resolve(qualified.substr(0, colon)), qualified.substr(colon + 1)};
+    const std::string_view local = localPart(qualified);
+    if (local.data() == qualified)
+        return {element ? resolve({}) : Ns::None, local};
+    return {resolve(std::string_view(qualified, static_cast<std::size_t>(local.data() - 1 - qualified))), local};
 }
 
 }  // namespace lectavo::engine::detail

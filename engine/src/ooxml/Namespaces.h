@@ -28,9 +28,13 @@ inline bool understood(Ns ns) { return ns != Ns::None && ns != Ns::Other; }
 // The part of a qualified name after its prefix; cheap to test before resolving the prefix.
 inline std::string_view localPart(const char* qualified)
 {
-    const std::string_view name(qualified);
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    // One pass over a name of a few characters: no length and search calls.
+    const char* local = qualified;
+    const char* p = qualified;
+    for (; *p; ++p)
+        if (*p == ':' && local == qualified)
+            local = p + 1;
+    return {local, static_cast<std::size_t>(p - local)};
 }
 
 struct QName {
@@ -51,10 +55,12 @@ public:
     QName name(pugi::xml_attribute attribute) const { return split(attribute.name(), false); }
 
 private:
-    QName split(std::string_view qualified, bool element) const;
+    QName split(const char* qualified, bool element) const;
 
+    // Left uninitialised beyond m_count: a scope is made for every element the walk looks at.
     struct Binding {
-        std::string_view prefix;
+        const char* prefix;
+        std::size_t prefixSize;
         Ns ns;
     };
     static constexpr int kInline = 12;
