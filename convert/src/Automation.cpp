@@ -45,7 +45,14 @@ const std::u16string& Value::toText() const
     wrongType("a text");
 }
 
-Object Value::toObject() const
+Object Value::toObject() &&
+{
+    if (auto d = std::get_if<DispatchPtr>(&m_v); d && *d)
+        return Object(std::move(*d));
+    wrongType("an object");
+}
+
+Object Value::toObject() const&
 {
     if (auto d = std::get_if<DispatchPtr>(&m_v); d && *d)
         return Object(*d);

@@ -80,7 +80,9 @@ public:
     // Text only; anything else throws BadArguments.
     const std::u16string& toText() const;
     // An object only (never empty); anything else throws BadArguments.
-    Object toObject() const;
+    Object toObject() const&;
+    // As toObject(), handing the object on without touching its reference count.
+    Object toObject() &&;
 
     const Storage& storage() const { return m_v; }
 
