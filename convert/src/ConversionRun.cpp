@@ -110,12 +110,13 @@ RunResult ConversionRun::run()
                     for (std::int32_t shape = 1; shape <= shapes; ++shape) {
                         if (!slideShapes(app, slide).object("item", {Value(shape)}).get("HasTextFrame").toBool())
                             continue;
-                        buffer.appendLine(slideShapes(app, slide)
-                                              .object("item", {Value(shape)})
-                                              .object("TextFrame")
-                                              .object("TextRange")
-                                              .get("Text")
-                                              .toText());
+                        const Value text = slideShapes(app, slide)
+                                               .object("item", {Value(shape)})
+                                               .object("TextFrame")
+                                               .object("TextRange")
+                                               .get("Text");
+                        m_host.frameRead(text.toText());
+                        buffer.appendLine(text.toText());
                     }
                     stop = m_host.stopRequested();
                 }
@@ -129,7 +130,7 @@ RunResult ConversionRun::run()
                 try {
                     if (lastFolder.empty())
                         throw OutputError("no output folder is set");
-                    buffer.save(names.outputPath);
+                    m_host.saveOutput(names.outputPath, buffer.bytes());
                     ++result.filesWritten;
                 } catch (const OutputError& e) {
                     writeFailure = writeFailedText(names.outputPath, e.what());

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "lectavo/convert/OutputFile.h"
+
 namespace lectavo::convert {
 
 // What a conversion run needs from the program around it: the list of files, the output
@@ -44,6 +46,13 @@ public:
         (void)sourcePath;
         (void)reason;
     }
+
+    // Told of every frame's text as it goes into the output, after the progress of its slide.
+    virtual void frameRead(std::u16string_view text) { (void)text; }
+
+    // Keeps a presentation's finished output; by default as the whole file at path (writeWholeFile).
+    // Throws OutputError when it cannot.
+    virtual void saveOutput(std::u16string_view path, std::string_view bytes) { writeWholeFile(path, bytes); }
 
     // Dispatches all pending events (where Stop and other commands reach the program).
     virtual void pumpEvents() = 0;

@@ -1,0 +1,145 @@
+"""Lectavo: the text of presentations, as lectavo-convert writes it.
+
+Reads .pptx .ppsx .pptm .ppsm .potx .potm .ppt .pps .pot with Lectavo's own
+presentation engine, through the same conversion run as the window and
+lectavo-convert, so the bytes are the same.
+
+    import lectavo
+    lectavo.text("talk.pptx")             # the output as text: each frame's text, then CR LF
+    lectavo.frames("talk.pptx")           # per slide, the texts of its text frames
+    lectavo.convert("talk.pptx", "out")   # writes out/talk.txt and returns its path
+
+Paths are str, bytes or os.PathLike; a bytes name that is not UTF-8 is used as
+it is. The GIL is released while a presentation is read, so threads convert in
+parallel. lectavo.dask spreads a batch over a Dask cluster.
+"""
+
+import os
+
+from . import _core
+
+__all__ = ["Error", "OpenError", "WriteError", "text", "frames", "convert", "convert_record"]
+
+
+class Error(Exception):
+    """A presentation could not be converted."""
+
+
+class OpenError(Error):
+    """The presentation could not be opened.
+
+    path is the presentation's name as given (str) and reason the engine's
+    explanation; str(error) is "path: reason", the line lectavo-convert prints.
+    """
+
+    def __init__(self, path, reason):
+        super().__init__("%s: %s" % (path, reason))
+        self.path = path
+        self.reason = reason
+
+
+class WriteError(Error):
+    """The output file could not be written.
+
+    path is the output file's name (str, None when no folder was set);
+    str(error) is the message
+    lectavo-convert shows, "Failed to write the output file PATH: REASON".
+    """
+
+    def __init__(self, path, message):
+        super().__init__(message)
+        self.path = path
+
+
+def _name(path):
+    """The bytes of a file name given as str, bytes or os.PathLike."""
+    name = os.fsencode(path)
+    if b"\0" in name:
+        raise ValueError("embedded null byte in the file name %r" % (path,))
+    return name
+
+
+def _raise_for(outcome, source):
+    if outcome.failure == "open":
+        raise OpenError(os.fsdecode(source), outcome.reason)
+    if outcome.failure == "write":
+        target = outcome.target
+        raise WriteError(None if target is None else os.fsdecode(target), outcome.reason)
+    if outcome.failure:
+        raise Error(outcome.reason)
+
+
+def text(path):
+    """The text lectavo-convert writes for the presentation at path, decoded from UTF-8.
+
+    Each text frame's text followed by CR LF, slide by slide; paragraphs inside
+    a frame are separated by CR, soft line breaks are VT. Writes no file.
+    Raises OpenError when the presentation cannot be opened.
+    """
+    name = _name(path)
+    outcome = _core.run(name, None)
+    _raise_for(outcome, name)
+    return outcome.text
+
+
+def frames(path):
+    """Per slide of the presentation at path, the texts of its text frames.
+
+    A list with one list per slide, in presentation order (hidden slides
+    included); a slide without text frames gives an empty list. Joining every
+    frame's text with CR LF after each gives text(path).
+    Raises OpenError when the presentation cannot be opened.
+    """
+    name = _name(path)
+    outcome = _core.run(name, None, frames=True)
+    _raise_for(outcome, name)
+    return outcome.frame_texts
+
+
+def convert(path, folder):
+    """Writes the text of the presentation at path into folder and returns the output's path.
+
+    The output is named as lectavo-convert names it: the folder joined with the
+    presentation's file name, its extension replaced by ".txt". Missing folders
+    are created; an existing file is replaced at once (written beside it, then
+    renamed over it), so it never holds a partial output.
+    Raises OpenError when the presentation cannot be opened and WriteError when
+    the output cannot be written.
+    """
+    name, folder_name = _name(path), _name(folder)
+    outcome = _core.run(name, folder_name)
+    _raise_for(outcome, name)
+    return os.fsdecode(outcome.output)
+
+
+def convert_record(path, folder):
+    """Converts like convert() but reports instead of raising: returns the report record.
+
+    The record is a dict with the fields of lectavo-convert's report:
+    path (str, as given), output (str, or None when nothing was written),
+    status ("converted" or "failed"), reason (None, or why it failed),
+    slides, frames, bytes (the output's size) and ms (milliseconds taken).
+    A path of the wrong type still raises TypeError.
+    """
+    name, folder_name = _name(path), _name(folder)
+    outcome = _core.run(name, folder_name)
+    failed = bool(outcome.failure)
+    return {
+        "path": os.fsdecode(name),
+        "output": None if outcome.output is None else os.fsdecode(outcome.output),
+        "status": "failed" if failed else "converted",
+        "reason": outcome.reason if failed else None,
+        "slides": outcome.slides,
+        "frames": outcome.frames,
+        "bytes": outcome.bytes,
+        "ms": round(outcome.ms, 3),
+    }
+
+
+def __getattr__(name):
+    # lectavo.dask needs Dask; it is imported when first asked for.
+    if name == "dask":
+        import importlib
+
+        return importlib.import_module(".dask", __name__)
+    raise AttributeError("module %r has no attribute %r" % (__name__, name))

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// lectavo._core: the conversion run for one presentation, called by the lectavo package.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include "FileNames.h"
+#include "SingleConversion.h"
+#include "lectavo/convert/BuiltinEngine.h"
+#include "lectavo/convert/OutputNaming.h"
+#include "lectavo/convert/TextEncoding.h"
+
+namespace py = pybind11;
+using lectavo::python::Failure;
+using lectavo::python::Outcome;
+
+namespace {
+
+const char* failureName(Failure failure)
+{
+    switch (failure) {
+    case Failure::None:
+        return "";
+    case Failure::Open:
+        return "open";
+    case Failure::Write:
+        return "write";
+    case Failure::Run:
+        return "run";
+    }
+    return "run";
+}
+
+// A UTF-8 text the core made (always valid) as str.
+py::str utf8(const std::string& bytes) { return py::str(bytes.data(), bytes.size()); }
+
+Outcome run(const py::bytes& source, const std::optional<py::bytes>& folder, bool keepFrames)
+{
+    const std::u16string sourceName = lectavo::python::nameFromBytes(std::string(source));
+    std::optional<std::u16string> folderName;
+    if (folder)
+        folderName = lectavo::python::nameFromBytes(std::string(*folder));
+    py::gil_scoped_release unlocked;
+    return lectavo::python::convertOne(sourceName, folderName, keepFrames);
+}
+
+py::bytes outputName(const py::bytes& source, const py::bytes& folder)
+{
+    using lectavo::python::nameFromBytes;
+    const auto names = lectavo::convert::outputNames(nameFromBytes(std::string(folder)), nameFromBytes(std::string(source)));
+    return py::bytes(lectavo::python::nameToBytes(names.outputPath));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m)
+{
+    m.doc() = "The conversion run for one presentation; use the functions of the lectavo package.";
+    lectavo::automation::registerBuiltinEngine();
+
+    py::class_<Outcome>(m, "Outcome", "What converting one presentation gave.")
+        .def_property_readonly(
+            "failure", [](const Outcome& o) { return failureName(o.failure); },
+            "'' on success, else 'open', 'write' or 'run'.")
+        .def_property_readonly(
+            "reason", [](const Outcome& o) { return utf8(o.reason); }, "Why it failed; '' on success.")
+        .def_property_readonly(
+            "output",
+            [](const Outcome& o) -> std::optional<py::bytes> {
+                if (!o.written)
+                    return std::nullopt;
+                return py::bytes(lectavo::python::nameToBytes(o.outputPath));
+            },
+            "The output file's name as bytes, or None when no file was written.")
+        .def_property_readonly(
+            "target",
+            [](const Outcome& o) -> std::optional<py::bytes> {
+                if (o.outputPath.empty())
+                    return std::nullopt;
+                return py::bytes(lectavo::python::nameToBytes(o.outputPath));
+            },
+            "The output file's name the run chose (bytes), written or not; None when it chose none.")
+        .def_readonly("slides", &Outcome::slides, "The presentation's slide count.")
+        .def_readonly("frames", &Outcome::frames, "The number of text frames written.")
+        .def_readonly("bytes", &Outcome::bytes, "The size of the output in bytes.")
+        .def_readonly("ms", &Outcome::ms, "Milliseconds the conversion took.")
+        .def_property_readonly(
+            "text", [](const Outcome& o) { return utf8(o.text); },
+            "The output as text when no folder was given, else ''.")
+        .def_property_readonly(
+            "frame_texts",
+            [](const Outcome& o) {
+                py::list slides;
+                for (const auto& frames : o.frameTexts) {
+                    py::list texts;
+                    for (const auto& text : frames)
+                        texts.append(utf8(lectavo::text::toUtf8(text)));
+                    slides.append(std::move(texts));
+                }
+                return slides;
+            },
+            "Per slide, the texts of its text frames, when they were asked for.");
+
+    m.def("run", &run, py::arg("source"), py::arg("folder"), py::arg("frames") = false,
+          "Converts the presentation named by the bytes source. With a folder (bytes) writes the output\n"
+          "file there as lectavo-convert does; with None keeps the output as text. The GIL is released\n"
+          "while the presentation is read. Never raises for the presentation: see Outcome.failure.");
+
+    m.def("output_name", &outputName, py::arg("source"), py::arg("folder"),
+          "The output file's name (bytes) that run() chooses for source (bytes) in folder (bytes).");
+}

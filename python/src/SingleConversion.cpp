@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include "SingleConversion.h"
+
+#include <chrono>
+#include <exception>
+
+#include "lectavo/convert/ConversionHost.h"
+#include "lectavo/convert/ConversionRun.h"
+#include "lectavo/convert/TextEncoding.h"
+
+namespace lectavo::python {
+
+namespace {
+
+// A list of one checked row, no window: what the run tells it goes into the outcome.
+class SingleFileHost final : public convert::ConversionHost {
+public:
+    SingleFileHost(const std::u16string& source, const std::optional<std::u16string>& folder, bool keepFrames,
+                   Outcome& outcome)
+        : m_source(source), m_folder(folder), m_keepFrames(keepFrames), m_outcome(outcome)
+    {
+    }
+
+    int rowCount() const override { return 1; }
+    bool isChecked(int) const override { return true; }
+    std::u16string rowPath(int) const override { return m_source; }
+    // Without a folder nothing is written; any folder text lets the run name the output.
+    std::u16string outputFolder() const override { return m_folder ? *m_folder : u"."; }
+    void setStatus(std::u16string_view) override {}
+    void showProgress() override {}
+    void hideProgress() override {}
+    void setProgress(int maximum, int position) override
+    {
+        m_outcome.slides = maximum;
+        m_slide = position;
+        if (m_keepFrames && m_outcome.frameTexts.size() < static_cast<std::size_t>(position))
+            m_outcome.frameTexts.resize(position);
+    }
+    void frameRead(std::u16string_view text) override
+    {
+        ++m_outcome.frames;
+        if (m_keepFrames && m_slide > 0)
+            m_outcome.frameTexts[m_slide - 1].emplace_back(text);
+    }
+    void saveOutput(std::u16string_view path, std::string_view bytes) override
+    {
+        if (m_folder) {
+            m_outcome.outputPath = path;
+            convert::writeWholeFile(path, bytes);
+            m_outcome.written = true;
+        } else {
+            m_outcome.text = bytes;
+        }
+        m_outcome.bytes = bytes.size();
+    }
+    void showError(std::u16string_view text) override { m_message = text::toUtf8(text); }
+    void openFailed(std::u16string_view, std::string_view reason) override { m_openReason = reason; }
+    void pumpEvents() override {}
+    bool stopRequested() const override { return false; }
+    void clearStopRequest() override {}
+    void openFolder(std::u16string_view) override {}
+
+    const std::string& message() const { return m_message; }
+    const std::string& openReason() const { return m_openReason; }
+
+private:
+    const std::u16string& m_source;
+    const std::optional<std::u16string>& m_folder;
+    bool m_keepFrames;
+    Outcome& m_outcome;
+    int m_slide = 0;
+    std::string m_message;
+    std::string m_openReason;
+};
+
+void fail(Outcome& outcome, Failure failure, std::string reason)
+{
+    outcome.failure = failure;
+    outcome.reason = std::move(reason);
+    outcome.written = false;
+    outcome.text.clear();
+    outcome.frameTexts.clear();
+}
+
+}  // namespace
+
+Outcome convertOne(const std::u16string& source, const std::optional<std::u16string>& folder, bool keepFrames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Outcome outcome;
+    SingleFileHost host(source, folder, keepFrames, outcome);
+    try {
+        const convert::RunResult result = convert::ConversionRun(host).run();
+        switch (result.end) {
+        case convert::RunEnd::Done:
+            // The row loop also ends silently when closing the presentation fails.
+            if (result.filesWritten != 1)
+                fail(outcome, Failure::Run, "the presentation application failed to close the presentation");
+            break;
+        case convert::RunEnd::OpenFailed:
+            fail(outcome, Failure::Open, host.openReason());
+            break;
+        case convert::RunEnd::WriteFailed:
+            fail(outcome, Failure::Write, host.message());
+            break;
+        case convert::RunEnd::ConnectFailed:
+        case convert::RunEnd::Stopped:
+            fail(outcome, Failure::Run, host.message().empty() ? "the conversion was stopped" : host.message());
+            break;
+        }
+    } catch (const std::exception& e) {
+        fail(outcome, Failure::Run, e.what());
+    }
+    outcome.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return outcome;
+}
+
+}  // namespace lectavo::python
