@@ -48,7 +48,7 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     convert, deckwriter = argv[1], argv[2]
-    repetitions = max(1, int(argv[3])) if len(argv) > 3 else 5
+    repetitions = max(1, int(argv[3])) if len(argv) > 3 else 7
 
     with tempfile.TemporaryDirectory(prefix="lectavo-python-bench-") as work:
         decks = []
@@ -81,11 +81,12 @@ def main(argv):
         text = best(repetitions, text_run)
         written = best(repetitions, convert_run)
         ratio = text / cli
-        print("%-44s %10s %10s %7s" % ("200 small decks (8 slides x 4 shapes)", "processor", "", "vs CLI"))
-        print("%-44s %7.1f ms" % ("lectavo-convert, one run", cli * 1e3))
-        print("%-44s %7.1f ms %17.2fx  (target %.1fx)" % ("lectavo.text, one call per deck", text * 1e3, ratio, LIMIT))
-        print("%-44s %7.1f ms %17.2fx  (not checked)" % ("lectavo.convert, one call per deck", written * 1e3,
-                                                         written / cli))
+        print("200 small decks (8 slides x 4 shapes)")
+        print("%-44s %7.1f ms processor" % ("lectavo-convert, one run", cli * 1e3))
+        print("%-44s %7.1f ms processor  %.2fx the CLI (target %.1fx)"
+              % ("lectavo.text, one call per deck", text * 1e3, ratio, LIMIT))
+        print("%-44s %7.1f ms processor  %.2fx the CLI (not checked)"
+              % ("lectavo.convert, one call per deck", written * 1e3, written / cli))
 
         def threads_run(n):
             def measure():
@@ -97,8 +98,8 @@ def main(argv):
 
         one = best(repetitions, threads_run(1))
         two = best(repetitions, threads_run(2))
-        print("%-44s %7.1f ms" % ("lectavo.text on 1 thread, wall", one * 1e3))
-        print("%-44s %7.1f ms %17.2fx  (not checked)" % ("lectavo.text on 2 threads, wall", two * 1e3, one / two))
+        print("%-44s %7.1f ms wall" % ("lectavo.text on 1 thread", one * 1e3))
+        print("%-44s %7.1f ms wall       %.2fx as fast (not checked)" % ("lectavo.text on 2 threads", two * 1e3, one / two))
 
         dask_bench(convert, decks, out, repetitions)
     if ratio > LIMIT:
@@ -124,9 +125,9 @@ def dask_bench(convert, decks, out, repetitions):
     parallel = [convert, "-j", "2", "-o", out, *decks]
     _, status = wall(parallel)
     if status == 0:
-        cli_name, command = "lectavo-convert -j 2, wall", parallel
+        cli_name, command = "lectavo-convert -j 2", parallel
     else:
-        cli_name, command = "lectavo-convert (no -j here), wall", [convert, "-o", out, *decks]
+        cli_name, command = "lectavo-convert (it has no -j), one run", [convert, "-o", out, *decks]
     cli = min(wall(command)[0] for _ in range(repetitions))
 
     started = time.perf_counter()
@@ -145,9 +146,9 @@ def dask_bench(convert, decks, out, repetitions):
             return elapsed
 
         dask = best(repetitions, dask_run)
-    print("%-44s %7.1f ms" % (cli_name, cli * 1e3))
-    print("%-44s %7.1f ms %17.2fx  (not checked; cluster start %.1f s)"
-          % ("lectavo.dask, 2 local workers, wall", dask * 1e3, dask / cli, startup))
+    print("%-44s %7.1f ms wall" % (cli_name, cli * 1e3))
+    print("%-44s %7.1f ms wall       %.2fx the CLI (not checked; cluster start %.1f s)"
+          % ("lectavo.dask, 2 local worker processes", dask * 1e3, dask / cli, startup))
 
 
 if __name__ == "__main__":

@@ -24,6 +24,12 @@ def _convert_batch(paths, folder):
     return [lectavo.convert_record(path, folder) for path in paths]
 
 
+def _absolute(name):
+    """name joined to the current folder when it is relative; never normalised, so that
+    "link/.." still goes through the link as it would here."""
+    return name if os.path.isabs(name) else os.path.join(os.getcwdb(), name)
+
+
 def _failed_record(path, reason):
     return {
         "path": path,
@@ -44,10 +50,11 @@ def convert_all(paths, folder, client=None, batch=64):
     task; a worker converts its batch with lectavo.convert_record, so a bad
     file is reported and the rest go on. Files with the same output name go
     to one batch, so the last of them wins as in one lectavo-convert run.
-    Returns one report record per path,
-    in the order of paths, with the path as given. When a whole batch is lost
-    (a worker died, lectavo is not importable there), its files are reported
-    as failed with that reason.
+
+    Returns one report record per path (see lectavo.convert_record), in the
+    order of paths, with the path as given and the output as written on the
+    worker (absolute). When a whole batch is lost (a worker died, lectavo is
+    not importable there), its files are reported as failed with that reason.
 
     client is the distributed.Client to use; None uses the current client, or
     starts a local cluster for this call and shuts it down afterwards.
@@ -56,8 +63,10 @@ def convert_all(paths, folder, client=None, batch=64):
         raise ValueError("batch must be at least 1, not %r" % (batch,))
     names = [lectavo._name(path) for path in paths]
     given = [os.fsdecode(name) for name in names]
-    sources = [os.path.abspath(name) for name in names]
-    target = os.path.abspath(lectavo._name(folder))
+    sources = [_absolute(name) for name in names]
+    target = lectavo._name(folder)
+    if target:  # an empty folder is refused by every conversion, as on the command line
+        target = _absolute(target)
     if not names:
         return []
 

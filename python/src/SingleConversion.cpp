@@ -111,6 +111,9 @@ Outcome convertOne(const std::u16string& source, const std::optional<std::u16str
     } catch (const std::exception& e) {
         fail(outcome, Failure::Run, e.what());
     }
+    // A slide the run did not reach (it skips the rest of a presentation after a failure) has no frames.
+    if (keepFrames && outcome.failure == Failure::None)
+        outcome.frameTexts.resize(static_cast<std::size_t>(outcome.slides));
     outcome.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return outcome;
 }
