@@ -99,7 +99,8 @@ def main(argv):
         one = best(repetitions, threads_run(1))
         two = best(repetitions, threads_run(2))
         print("%-44s %7.1f ms wall" % ("lectavo.text on 1 thread", one * 1e3))
-        print("%-44s %7.1f ms wall       %.2fx as fast (not checked)" % ("lectavo.text on 2 threads", two * 1e3, one / two))
+        print("%-44s %7.1f ms wall       %.2fx as fast (not checked)"
+              % ("lectavo.text on 2 threads", two * 1e3, one / two))
 
         dask_bench(convert, decks, out, repetitions)
     if ratio > LIMIT:

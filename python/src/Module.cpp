@@ -46,7 +46,8 @@ Outcome run(const py::bytes& source, const std::optional<py::bytes>& folder, boo
 py::bytes outputName(const py::bytes& source, const py::bytes& folder)
 {
     using lectavo::python::nameFromBytes;
-    const auto names = lectavo::convert::outputNames(nameFromBytes(std::string(folder)), nameFromBytes(std::string(source)));
+    const auto names =
+        lectavo::convert::outputNames(nameFromBytes(std::string(folder)), nameFromBytes(std::string(source)));
     return py::bytes(lectavo::python::nameToBytes(names.outputPath));
 }
 
