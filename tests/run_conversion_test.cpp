@@ -252,7 +252,10 @@ public:
     {
         heard.push_back(std::to_string(progressPosition) + " " + toUtf8(text));
     }
-    void saveOutput(std::u16string_view path, std::string_view bytes) override { saved.emplace_back(path, bytes); }
+    void writeOutput(std::u16string_view outputPath, const lectavo::convert::TextBuffer& text) override
+    {
+        saved.emplace_back(outputPath, text.bytes());
+    }
 };
 
 TEST_F(RunTest, HostThatKeepsTheOutputsGetsTheFileBytesAndEveryFrameAndNothingIsWritten)

@@ -130,7 +130,7 @@ RunResult ConversionRun::run()
                 try {
                     if (lastFolder.empty())
                         throw OutputError("no output folder is set");
-                    m_host.saveOutput(names.outputPath, buffer.bytes());
+                    m_host.writeOutput(names.outputPath, buffer);
                     ++result.filesWritten;
                 } catch (const OutputError& e) {
                     writeFailure = writeFailedText(names.outputPath, e.what());

@@ -42,16 +42,16 @@ public:
         if (m_keepFrames && m_slide > 0)
             m_outcome.frameTexts[m_slide - 1].emplace_back(text);
     }
-    void saveOutput(std::u16string_view path, std::string_view bytes) override
+    void writeOutput(std::u16string_view outputPath, const convert::TextBuffer& text) override
     {
         if (m_folder) {
-            m_outcome.outputPath = path;
-            convert::writeWholeFile(path, bytes);
+            m_outcome.outputPath = outputPath;
+            text.save(outputPath);
             m_outcome.written = true;
         } else {
-            m_outcome.text = bytes;
+            m_outcome.text = text.bytes();
         }
-        m_outcome.bytes = bytes.size();
+        m_outcome.bytes = text.bytes().size();
     }
     void showError(std::u16string_view text) override { m_message = text::toUtf8(text); }
     void openFailed(std::u16string_view, std::string_view reason) override { m_openReason = reason; }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "lectavo/convert/OutputFile.h"
+#include "lectavo/convert/TextBuffer.h"
 
 namespace lectavo::convert {
 
@@ -50,9 +50,9 @@ public:
     // Told of every frame's text as it goes into the output, after the progress of its slide.
     virtual void frameRead(std::u16string_view text) { (void)text; }
 
-    // Keeps a presentation's finished output; by default as the whole file at path (writeWholeFile).
-    // Throws OutputError when it cannot.
-    virtual void saveOutput(std::u16string_view path, std::string_view bytes) { writeWholeFile(path, bytes); }
+    // Writes one presentation's text to its output path; a host may send it elsewhere.
+    // Throws OutputError when it cannot be written.
+    virtual void writeOutput(std::u16string_view outputPath, const TextBuffer& text) { text.save(outputPath); }
 
     // Dispatches all pending events (where Stop and other commands reach the program).
     virtual void pumpEvents() = 0;
