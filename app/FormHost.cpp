@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include "FileNames.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ui_Unit1.h"
@@ -10,6 +11,9 @@
 namespace {
 
 QString qt(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Status and message texts name files by their own bytes; people read them shown as "\xFF".
+QString shown(std::u16string_view text) { return lectavo::platform::readableName(qt(text)); }
 
 }  // namespace
 
@@ -30,7 +34,7 @@ std::u16string FormHost::outputFolder() const
 void FormHost::setStatus(std::u16string_view text)
 {
     QLabel* label = m_form.controls()->Label1;
-    label->setText(qt(text));
+    label->setText(shown(text));
     label->adjustSize();  // the status line is as wide as its text
     label->repaint();
 }
@@ -47,7 +51,7 @@ void FormHost::setProgress(int maximum, int position)
 
 void FormHost::updateProgress(int total, int current) { m_form.UpdateProgress(total, current); }
 
-void FormHost::showError(std::u16string_view text) { m_form.showMessage(qt(text), QStringLiteral("Error")); }
+void FormHost::showError(std::u16string_view text) { m_form.showMessage(shown(text), QStringLiteral("Error")); }
 
 void FormHost::pumpEvents() { QCoreApplication::processEvents(); }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
+#include "FileNames.h"
 #include "lectavo/convert/BuiltinEngine.h"
 #include "Unit1.h"
 #include "WindowFrame.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
         [&](const QString& text) { messages.show(QApplication::activeWindow(), text, QStringLiteral("Lectavo")); });
 
     // Files handed over by the desktop ("Open with") join the list as Add would add them.
-    Form1.addPaths(application.arguments().mid(1));
+    // Their names keep their bytes: Qt's own arguments() would turn a byte that is not UTF-8 into U+FFFD.
+    Form1.addPaths(lectavo::platform::argumentNames(argc, argv));
     Form1.show();
     return application.exec();
 }

@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include "EntryMaker.h"
+#include "FileNames.h"
+#include "FileStat.h"
 #include "FormHost.h"
 #include "ListPainting.h"
 #include "WindowFrame.h"
@@ -177,8 +179,15 @@ void TForm1::appendEntriesFor(const QStringList& paths, bool foldersAsScan)
 {
     std::vector<FileEntry> entries;
     entries.reserve(static_cast<std::size_t>(paths.size()));
+    QStringList refused;
     for (const QString& path : paths) {
-        if (foldersAsScan && QFileInfo(path).isDir()) {
+        // A name no file can have is refused aloud: a quiet skip would look like a missing file.
+        QString why;
+        if (!lectavo::platform::nativeName(path, &why)) {
+            refused << QStringLiteral("Cannot add \"%1\": %2.").arg(lectavo::platform::readableName(path), why);
+            continue;
+        }
+        if (foldersAsScan && lectavo::platform::isDirectory(path)) {
             auto scanned = lectavo::filelist::scanFolder(path, m_timeFormat);
             entries.insert(entries.end(), std::make_move_iterator(scanned.begin()), std::make_move_iterator(scanned.end()));
         } else if (auto entry = lectavo::filelist::makeFileEntry(path, m_timeFormat)) {
@@ -186,6 +195,8 @@ void TForm1::appendEntriesFor(const QStringList& paths, bool foldersAsScan)
         }
     }
     m_fileList.append(std::move(entries));
+    if (!refused.isEmpty())
+        showMessage(refused.join(QLatin1Char('\n')), QStringLiteral("Error"));
 }
 
 void TForm1::addPaths(const QStringList& paths) { appendEntriesFor(paths, false); }
@@ -347,7 +358,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             QStringList paths;
             for (const QUrl& url : drop->mimeData()->urls()) {
                 if (url.isLocalFile())
-                    paths << QDir::toNativeSeparators(url.toLocalFile());
+                    paths << lectavo::platform::nameFromFileUrl(url);
             }
             drop->acceptProposedAction();
             addDropped(paths);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "FileNames.h"
+
 namespace lectavo::filelist {
 
 namespace {
@@ -32,7 +34,7 @@ FileEntry entryFromStat(const QString& path, const platform::FileStat& stat, con
 {
     FileEntry e;
     e.checked = true;
-    e.name = path.mid(nameStart(path));
+    e.name = platform::readableName(path.mid(nameStart(path)));
     e.path = path;
     e.size = sizeText(stat.size);
     e.buildTime = stat.birthTime ? timeText(*stat.birthTime, format) : QString();

@@ -12,7 +12,7 @@
 namespace lectavo::filelist {
 
 // The entry for what a directory search reported of `path`: Name is the part
-// of `path` after its last separator (its letter case kept), Path is `path`.
+// of `path` after its last separator (its letter case kept, shown readably), Path is `path`.
 FileEntry entryFromStat(const QString& path, const platform::FileStat& stat, const TimeFormat& format);
 
 // The entry for one file (or folder) path; nullopt when it cannot be found or read.

@@ -9,8 +9,8 @@ namespace lectavo::filelist {
 // Name can be rewritten later by the user.
 struct FileEntry {
     bool checked = true;
-    QString name;
-    QString path;
+    QString name;  // as people read it; a byte of the file's name that is not UTF-8 shows as "\xFF"
+    QString path;  // the file's own name (see FileNames.h), which the conversion opens
     QString size;
     QString buildTime;
     QString modifyTime;

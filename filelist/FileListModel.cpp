@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "FileNames.h"
 #include "TextCompare.h"
 
 namespace lectavo::filelist {
@@ -39,6 +40,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+        // Path keeps the file's own name bytes (see FileNames.h); people read it with them shown.
+        if (index.column() == PathColumn)
+            return platform::readableName(e.path);
         return e.text(index.column());
     case Qt::CheckStateRole:
         if (index.column() == NameColumn)

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "FileNames.h"
+
 namespace lectavo::platform {
 
 namespace {
@@ -18,8 +20,8 @@ std::optional<FileStat> statAt(int dirfd, const QByteArray& path, const QString&
         return std::nullopt;
     FileStat st;
     st.name = name;
-    bool isDirectory = S_ISDIR(sx.stx_mode);
-    st.size = isDirectory ? 0 : sx.stx_size;
+    st.isDirectory = S_ISDIR(sx.stx_mode);
+    st.size = st.isDirectory ? 0 : sx.stx_size;
     st.modifyTime = sx.stx_mtime.tv_sec;
     if (sx.stx_mask & STATX_BTIME)
         st.birthTime = sx.stx_btime.tv_sec;
@@ -32,14 +34,26 @@ std::optional<FileStat> statPath(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
+    const auto bytes = nativeName(path);
+    if (!bytes)
+        return std::nullopt;
     QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    return statAt(AT_FDCWD, path.toLocal8Bit(), name);
+    return statAt(AT_FDCWD, *bytes, name);
+}
+
+bool isDirectory(const QString& path)
+{
+    const auto stat = statPath(path);
+    return stat && stat->isDirectory;
 }
 
 bool forEachEntry(const QString& folder, const std::function<bool(const QString& name)>& wanted,
                   const std::function<void(const FileStat&)>& visit)
 {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.toLocal8Bit().constData()), ::closedir);
+    const auto folderBytes = nativeName(folder);
+    if (!folderBytes)
+        return false;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folderBytes->constData()), ::closedir);
     if (!dir)
         return false;
     int fd = ::dirfd(dir.get());
@@ -47,7 +61,7 @@ bool forEachEntry(const QString& folder, const std::function<bool(const QString&
         QByteArray raw(entry->d_name);
         if (raw == "." || raw == "..")
             continue;
-        QString name = QString::fromLocal8Bit(raw);
+        QString name = nameFromNative(raw);
         if (!wanted(name))
             continue;
         auto st = statAt(fd, raw, name);

@@ -13,12 +13,17 @@ namespace lectavo::platform {
 struct FileStat {
     QString name;                             // the entry's own name
     std::uint64_t size = 0;                   // bytes; 0 for a directory
+    bool isDirectory = false;                 // a directory, or a link to one
     std::optional<std::int64_t> birthTime;    // seconds since the epoch (UTC); none where the file system keeps none
     std::int64_t modifyTime = 0;              // seconds since the epoch (UTC)
 };
 
 // The entry at `path` itself (a file or a directory); nullopt when it cannot be found or read.
+// Names are name texts (see FileNames.h): their bytes reach the system unchanged.
 std::optional<FileStat> statPath(const QString& path);
+
+// True when `path` is a directory, or a link to one.
+bool isDirectory(const QString& path);
 
 // Calls `visit` for each entry directly in `folder` whose name `wanted` accepts,
 // hidden ones and directories included, in the order the directory yields them

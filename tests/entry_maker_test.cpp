@@ -7,7 +7,12 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "EntryMaker.h"
+#include "FileNames.h"
+#include "support/TempDir.h"
 
 using namespace lectavo::filelist;
 
@@ -108,4 +113,26 @@ TEST(ScanFolder, RootJoinsWithOneSeparator)
 {
     EXPECT_EQ(joinPath(QStringLiteral("/"), QStringLiteral("a.ppt")), QStringLiteral("/a.ppt"));
     EXPECT_EQ(joinPath(QStringLiteral("/decks"), QStringLiteral("a.ppt")), QStringLiteral("/decks/a.ppt"));
+}
+
+// A dialog's answer, decoded by Qt with U+FFFD for a byte that is not UTF-8, names its file again.
+TEST(FileNames, DecodedDialogAnswersFindTheirFile)
+{
+    lectavo::testing::TempDir dir;  // QTemporaryDir cannot remove names that are not UTF-8
+    const std::string root = dir.path().native();
+    std::filesystem::create_directories(root + "/o\xFE/twins");
+    std::ofstream(root + "/o\xFE/wanted\xFF.pptx") << "deck";
+    std::ofstream(root + "/o\xFE/twins/a\xFF.ppt") << "deck";
+    std::ofstream(root + "/o\xFE/twins/a\xFE.ppt") << "deck";
+    auto decoded = [&](const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(root + bytes)); };
+    auto bytesOf = [](const std::optional<QString>& name) {
+        return name ? lectavo::platform::nativeName(*name).value_or("<none>").toStdString() : "<refused>";
+    };
+
+    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE/wanted\xFF.pptx"))), root + "/o\xFE/wanted\xFF.pptx");
+    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE"))), root + "/o\xFE");
+    // Two entries decode alike: which one was picked cannot be told.
+    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE/twins/a\xFF.ppt"))), "<refused>");
+    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(QStringLiteral("/no/such/\uFFFD"))),
+              "/no/such/\xEF\xBF\xBD");
 }

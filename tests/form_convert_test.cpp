@@ -8,6 +8,7 @@
 #include "lectavo/convert/BuiltinEngine.h"
 #include "support/Corpus.h"
 #include "support/ProgramForms.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -121,4 +122,39 @@ TEST(FormConvert, CloseDuringARunIsGrantedAndTheRunFinishes)
     EXPECT_FALSE(p.form1.isVisible());
     EXPECT_EQ(p.ui.Label1->text(), QStringLiteral("Successed!"));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("soft-breaks.txt"))));
+}
+
+// A name that is not UTF-8 (0xFF here) beside the file Qt's own decoding would take it for.
+TEST(FormConvert, AddFolderKeepsTheBytesOfANameThatIsNotUtf8)
+{
+    lectavo::testing::TempDir dir;  // QTemporaryDir cannot remove names that are not UTF-8
+    const std::string root = dir.path().native();
+    const QString rootText = QString::fromStdString(root);
+    std::filesystem::create_directories(root + "/decks");
+    std::filesystem::copy_file(std::string(LECTAVO_CORPUS_DIR) + "/files/basic-2007.pptx", root + "/decks/wanted\xFF.pptx");
+    std::filesystem::copy_file(std::string(LECTAVO_CORPUS_DIR) + "/files/soft-breaks.pptx",
+                               root + "/decks/wanted\xEF\xBF\xBD.pptx");
+
+    Program p;
+    p.fakes.dialogs.folderAnswers.push_back(rootText + "/decks");
+    p.ui.SpeedButton4->click();
+
+    ASSERT_EQ(p.form1.fileList().size(), 2);
+    const int wanted = p.form1.fileList().entry(0).name == QStringLiteral("wanted\\xFF.pptx") ? 0 : 1;
+    const auto& model = p.form1.fileList();
+    EXPECT_EQ(model.entry(wanted).name, QStringLiteral("wanted\\xFF.pptx"));
+    EXPECT_EQ(model.entry(1 - wanted).name, QStringLiteral("wanted\uFFFD.pptx"));
+    EXPECT_EQ(model.data(model.index(wanted, 1), Qt::DisplayRole).toString(),
+              rootText + "/decks/wanted\\xFF.pptx");
+    p.form1.fileList().setChecked(1 - wanted, false);
+    p.setOutputFolder(rootText + "/out");
+
+    p.ui.SpeedButton11->click();
+
+    EXPECT_EQ(p.ui.Label1->text(), QStringLiteral("Successed!"));
+    EXPECT_TRUE(p.fakes.messages.shown.isEmpty()) << p.fakes.messages.shown.join('\n').toStdString();
+    EXPECT_EQ(lectavo::testing::readBytes(root + "/out/wanted\xFF.txt"), expected("basic-2007.pptx").toStdString());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/out"), std::filesystem::directory_iterator()),
+              1)
+        << "only the listed file was converted";
 }

@@ -9,7 +9,12 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "FileNames.h"
 #include "support/ProgramForms.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -18,10 +23,14 @@ struct Window : lectavo::testing::ProgramForms {
     // Sends a drag over the list and, when accepted, the drop; returns whether the drag was accepted.
     bool drop(const QStringList& paths)
     {
-        QMimeData mime;
         QList<QUrl> urls;
         for (const QString& p : paths)
             urls << QUrl::fromLocalFile(p);
+        return dropUrls(urls);
+    }
+    bool dropUrls(const QList<QUrl>& urls)
+    {
+        QMimeData mime;
         mime.setUrls(urls);
         QWidget* target = ui.ListView1->viewport();
         QPoint at(20, 20);
@@ -114,4 +123,29 @@ TEST(ListInput, ConvertingDisablesListCommandsButNotStopHelpHome)
     EXPECT_TRUE(w.ui.ListView1->header()->sectionsClickable());
     w.ui.RemoveAll1->trigger();
     EXPECT_EQ(w.form1.fileList().size(), 0);
+}
+
+// Dropped and command-line names keep their bytes; a name no file can have is refused aloud.
+TEST(ListInput, DroppedAndCommandLineNamesKeepTheirBytes)
+{
+    lectavo::testing::TempDir dir;  // QTemporaryDir cannot remove names that are not UTF-8
+    const QByteArray root = QByteArray::fromStdString(dir.path().native());
+    for (const char* name : {"/wanted\xFF.pptx", "/wanted\xEF\xBF\xBD.pptx"})
+        std::ofstream((root + name).toStdString()) << "deck";
+    const QByteArray wanted = root + "/wanted\xFF.pptx";
+
+    Window w;
+    const QUrl dropped = QUrl::fromEncoded("file://" + wanted.toPercentEncoding("/"));
+    EXPECT_TRUE(w.dropUrls({dropped, QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/a%00b.pptx")}));
+    QByteArray argument = wanted;
+    char* argv[] = {const_cast<char*>("lectavo"), argument.data()};
+    w.form1.addPaths(lectavo::platform::argumentNames(2, argv));
+
+    ASSERT_EQ(w.form1.fileList().size(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(lectavo::platform::nativeName(w.form1.fileList().entry(row).path), wanted);
+        EXPECT_EQ(w.form1.fileList().entry(row).name, QStringLiteral("wanted\\xFF.pptx"));
+    }
+    EXPECT_EQ(w.fakes.messages.shown,
+              QStringList{"Error: Cannot add \"" + QString::fromUtf8(root) + "/a\\x00b.pptx\": a file name cannot hold a NUL character."});
 }

@@ -129,3 +129,35 @@ TEST(OutputFile, WriteThatRunsOutOfSpaceKeepsTheEarlierFile)
     EXPECT_EQ(readBytes(target), "good\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
+
+TEST(OutputFile, FailuresSayWhatStandsInTheWay)
+{
+    TempDir dir;
+    const std::string root = dir.path().string();
+    fs::create_directory(dir / "taken.txt");
+    std::ofstream(dir / "file").put('x');
+    fs::create_symlink("nowhere", dir / "dangling");
+
+    struct Failure {
+        std::string name;
+        std::string target;  // below the folder
+        std::string reason;
+    };
+    for (const auto& f : {Failure{"TargetIsAFolder", "taken.txt", "a folder of that name is in the way"},
+                          Failure{"FolderIsAFile", "file/sub/Plan.txt", root + "/file is a file, not a folder"},
+                          Failure{"DanglingLinkAsFolder", "dangling/Plan.txt",
+                                  "the folder " + root + "/dangling is a symbolic link to nowhere, which does not exist"},
+                          Failure{"DanglingLinkAboveFolder", "dangling/sub/Plan.txt",
+                                  "the folder " + root + "/dangling is a symbolic link to nowhere, which does not exist"},
+                          Failure{"NulInName", std::string("a\0b.txt", 7), "a file name cannot hold a NUL character"}}) {
+        SCOPED_TRACE(f.name);
+        try {
+            writeWholeFile(lectavo::text::fromUtf8(root + "/" + f.target), "text\r\n");
+            ADD_FAILURE() << "no error";
+        } catch (const OutputError& e) {
+            EXPECT_EQ(std::string(e.what()), f.reason);
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3)
+        << "nothing made, no temporary file left";
+}

@@ -77,8 +77,8 @@ def test_without_a_client_the_current_one_is_used(client, tmp_path):
 
 def test_bad_arguments_are_refused_before_anything_is_sent(client, tmp_path, monkeypatch):
     monkeypatch.chdir(tmp_path)
-    records = lectavo.dask.convert_all([CORPUS / "files" / "basic-2007.pptx"], "", client=client)
-    assert records[0]["status"] == "failed" and "no output folder is set" in records[0]["reason"]
+    with pytest.raises(ValueError):
+        lectavo.dask.convert_all([CORPUS / "files" / "basic-2007.pptx"], "", client=client)
     with pytest.raises(ValueError):
         lectavo.dask.convert_all([CORPUS / "files" / "basic-2007.pptx"], tmp_path, client=client, batch=0)
     with pytest.raises(TypeError):

@@ -103,7 +103,6 @@ def test_every_kind_of_path_names_the_same_file(make_path, cli_outputs, tmp_path
     assert pathlib.Path(written).read_bytes() == expected
 
 
-@pytest.mark.xfail(reason="the conversion core turns a name's non-UTF-8 bytes into U+FFFD", strict=True)
 def test_a_name_that_is_not_utf8_is_used_byte_for_byte(cli_outputs, tmp_path):
     folder = os.fsencode(tmp_path) + b"/in-\xff\xfe"
     os.mkdir(folder)
@@ -118,6 +117,24 @@ def test_a_name_that_is_not_utf8_is_used_byte_for_byte(cli_outputs, tmp_path):
     with open(written, "rb") as f:
         assert f.read() == expected
     assert lectavo.convert_record(source, folder)["path"] == os.fsdecode(source)
+
+    missing = folder + b"/gone-\xff.pptx"
+    status, stderr, _ = cli(missing, folder)
+    with pytest.raises(lectavo.OpenError) as raised:
+        lectavo.text(missing)
+    assert status == 1 and str(raised.value) == stderr.splitlines()[0]
+    assert "\\xFF" in str(raised.value) and os.fsencode(raised.value.path) == missing
+
+
+def test_the_output_never_replaces_its_own_source(tmp_path):
+    source = tmp_path / "deck.txt"
+    source.write_bytes(BASIC.read_bytes())
+    status, stderr, _ = cli(source, tmp_path)
+    with pytest.raises(lectavo.WriteError) as raised:
+        lectavo.convert(source, tmp_path)
+    assert status == 1 and "Error: %s" % raised.value in stderr.splitlines()
+    assert source.read_bytes() == BASIC.read_bytes()
+    assert os.listdir(tmp_path) == ["deck.txt"]
 
 
 def test_the_output_replaces_an_older_one_and_missing_folders_are_made(cli_outputs, tmp_path):
@@ -150,12 +167,14 @@ def test_a_folder_that_cannot_hold_the_output_raises_the_command_lines_message(t
     assert record["reason"] == str(raised.value)
 
 
-def test_an_empty_folder_text_is_refused_as_the_command_line_refuses_it(tmp_path):
-    status, stderr, _ = cli(BASIC, "")
-    assert status == 1
-    with pytest.raises(lectavo.WriteError) as raised:
-        lectavo.convert(BASIC, "")
-    assert "Error: %s" % raised.value in stderr.splitlines()
+def test_an_empty_folder_name_is_refused_as_the_command_line_refuses_it(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    status, _, _ = cli(BASIC, "")
+    assert status == 2
+    for call in (lectavo.convert, lectavo.convert_record):
+        with pytest.raises(ValueError):
+            call(BASIC, "")
+    assert os.listdir(tmp_path) == []
 
 
 @pytest.mark.parametrize("source, error", [

@@ -252,7 +252,8 @@ public:
     {
         heard.push_back(std::to_string(progressPosition) + " " + toUtf8(text));
     }
-    void writeOutput(std::u16string_view outputPath, const lectavo::convert::TextBuffer& text) override
+    void writeOutput(std::u16string_view outputPath, std::u16string_view,
+                     const lectavo::convert::TextBuffer& text) override
     {
         saved.emplace_back(outputPath, text.bytes());
     }

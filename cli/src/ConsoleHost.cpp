@@ -5,13 +5,18 @@
 #include <ostream>
 
 #include "lectavo/convert/ConversionRun.h"
+#include "lectavo/convert/FileName.h"
 #include "lectavo/convert/TextEncoding.h"
 
 namespace lectavo::cli {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-}
+
+// A text as the terminal shows it: UTF-8, a byte of a name that is not UTF-8 as "\xFF".
+std::string shown(std::u16string_view text) { return text::toUtf8(convert::readableName(text)); }
+
+}  // namespace
 
 void requestStop() { g_stop = 1; }
 
@@ -26,7 +31,7 @@ void ConsoleHost::setStatus(std::u16string_view text)
     clearProgressLine();
     // The opening text says nothing a terminal user needs; the progress line stands for it.
     if (text != convert::kConvertingText && !text.empty())
-        m_out << text::toUtf8(text) << std::endl;
+        m_out << shown(text) << std::endl;
     drawProgressLine();
 }
 
@@ -52,14 +57,14 @@ void ConsoleHost::setProgress(int maximum, int position)
 void ConsoleHost::showError(std::u16string_view text)
 {
     clearProgressLine();
-    m_err << "Error: " << text::toUtf8(text) << std::endl;
+    m_err << "Error: " << shown(text) << std::endl;
     drawProgressLine();
 }
 
 void ConsoleHost::openFailed(std::u16string_view sourcePath, std::string_view reason)
 {
     clearProgressLine();
-    m_err << text::toUtf8(sourcePath) << ": " << reason << std::endl;
+    m_err << shown(sourcePath) << ": " << shown(convert::nameFromBytes(reason)) << std::endl;
 }
 
 bool ConsoleHost::stopRequested() const { return g_stop != 0; }

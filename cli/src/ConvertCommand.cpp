@@ -8,6 +8,7 @@
 #include "ConsoleHost.h"
 #include "lectavo/convert/ConversionRun.h"
 #include "lectavo/convert/DefaultOutputFolder.h"
+#include "lectavo/convert/FileName.h"
 #include "lectavo/convert/TextEncoding.h"
 
 namespace lectavo::cli {
@@ -22,7 +23,8 @@ void printUsage(std::ostream& s, const std::u16string& defaultFolder)
       << "Writes the text of every text frame of each presentation FILE, one line per frame,\n"
       << "into FOLDER/NAME.txt, where NAME is the FILE's name without its extension.\n"
       << "A file that cannot be opened or written ends the run.\n\n"
-      << "  -o, --output FOLDER  the output folder, created when missing (default " << text::toUtf8(defaultFolder)
+      << "  -o, --output FOLDER  the output folder, created when missing (default "
+      << text::toUtf8(convert::readableName(defaultFolder))
       << ")\n"
       << "  -h, --help           show this help and exit\n"
       << "      --version        show the version and exit\n\n"
@@ -47,7 +49,7 @@ int convertCommand(std::span<const std::string> args, Console console, const aut
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
-            files.push_back(text::fromUtf8(arg));
+            files.push_back(convert::nameFromBytes(arg));
         } else if (arg == "--") {
             optionsEnd = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -59,11 +61,15 @@ int convertCommand(std::span<const std::string> args, Console console, const aut
         } else if (arg == "-o" || arg == "--output") {
             if (i + 1 == args.size())
                 return usageError(console.err, "option '" + arg + "' needs a folder");
-            folder = text::fromUtf8(args[++i]);
+            folder = convert::nameFromBytes(args[++i]);
+            if (folder->empty())
+                return usageError(console.err, "option '" + arg + "' needs a folder, not an empty name");
         } else if (arg.rfind("--output=", 0) == 0) {
-            folder = text::fromUtf8(arg.substr(9));
+            folder = convert::nameFromBytes(arg.substr(9));
+            if (folder->empty())
+                return usageError(console.err, "option '--output' needs a folder, not an empty name");
         } else if (arg.rfind("-o", 0) == 0 && arg.size() > 2) {
-            folder = text::fromUtf8(arg.substr(2));
+            folder = convert::nameFromBytes(arg.substr(2));
         } else {
             return usageError(console.err, "unknown option '" + arg + "'");
         }
@@ -85,7 +91,7 @@ int convertCommand(std::span<const std::string> args, Console console, const aut
             return ExitFailed;
         }
     } catch (const std::exception& e) {
-        host.showError(text::fromUtf8(e.what()));
+        host.showError(convert::nameFromBytes(e.what()));
         return ExitFailed;
     }
 }

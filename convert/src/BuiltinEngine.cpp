@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "lectavo/convert/FileName.h"
+#ifdef _WIN32
 #include "lectavo/convert/TextEncoding.h"
+#endif
 #include "lectavo/engine/Application.h"
 #include "lectavo/engine/OpenError.h"
 
@@ -122,6 +125,16 @@ Value guarded(F&& body)
     } catch (const std::exception& e) {
         throw Error(ErrorCode::Failed, e.what());
     }
+}
+
+// The engine opens a name given as the file system's bytes here, as UTF-8 on Windows.
+std::string engineFileName(std::u16string_view name)
+{
+#ifdef _WIN32
+    return text::toUtf8(name);
+#else
+    return convert::nameToBytes(name);
+#endif
 }
 
 std::int32_t index(const Call& call, std::size_t count, const char* what)
@@ -346,9 +359,9 @@ public:
         if (call.is("Open")) {
             // FileName, then ReadOnly, Untitled and WithWindow, which the engine does not need.
             call.method(1, 4);
-            const std::string path = text::toUtf8(call.arg(0).toText());
+            const std::u16string name = call.arg(0).toText();
             return guarded([&] {
-                eng::Presentation& opened = m_session->app.open(path);
+                eng::Presentation& opened = m_session->app.open(engineFileName(name));
                 auto ref = std::make_shared<OpenPresentation>(&opened, m_session);
                 m_session->windows.push_back(ref);
                 return Value(cached(ref->presentationObject, [&] { return std::make_shared<PresentationObject>(ref); }));

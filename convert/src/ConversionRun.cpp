@@ -4,10 +4,10 @@
 #include <exception>
 #include <optional>
 
+#include "lectavo/convert/FileName.h"
 #include "lectavo/convert/OutputFile.h"
 #include "lectavo/convert/OutputNaming.h"
 #include "lectavo/convert/TextBuffer.h"
-#include "lectavo/convert/TextEncoding.h"
 
 namespace lectavo::convert {
 
@@ -32,9 +32,10 @@ Object slideShapes(const Object& app, std::int32_t slide)
         .object("Shapes");
 }
 
+// The reason may name a folder in the file system's bytes; they travel on as name text.
 std::u16string writeFailedText(std::u16string_view outputPath, std::string_view reason)
 {
-    return u"Failed to write the output file " + std::u16string(outputPath) + u": " + text::fromUtf8(reason);
+    return u"Failed to write the output file " + std::u16string(outputPath) + u": " + nameFromBytes(reason);
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ RunResult ConversionRun::run()
                 try {
                     if (lastFolder.empty())
                         throw OutputError("no output folder is set");
-                    m_host.writeOutput(names.outputPath, buffer);
+                    m_host.writeOutput(names.outputPath, source, buffer);
                     ++result.filesWritten;
                 } catch (const OutputError& e) {
                     writeFailure = writeFailedText(names.outputPath, e.what());

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lectavo/convert/TextEncoding.h"
+#include "lectavo/convert/FileName.h"
 #endif
 
 namespace lectavo::convert {
@@ -33,7 +33,7 @@ std::u16string defaultOutputFolder()
         home.pop_back();
     if (home.empty() || home == "/")
         return u"/Output";
-    return text::fromUtf8(home) + u"/Output";
+    return nameFromBytes(home) + u"/Output";
 #endif
 }
 

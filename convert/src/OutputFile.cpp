@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <system_error>
 
-#ifndef _WIN32
+#include "lectavo/convert/FileName.h"
+#ifdef _WIN32
 #include "lectavo/convert/TextEncoding.h"
 #endif
 
@@ -26,6 +28,17 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string reasonOf(int error) { return std::generic_category().message(error); }
 
+// A path as messages show it: the file system's own bytes here, UTF-8 on Windows.
+std::string shown(const fs::path& path)
+{
+#ifdef _WIN32
+    const std::wstring wide = path.wstring();
+    return text::toUtf8(std::u16string(wide.begin(), wide.end()));
+#else
+    return path.native();
+#endif
+}
+
 // Fails rather than reusing a file that is already there.
 std::FILE* createExclusive(const fs::path& path)
 {
@@ -37,7 +50,8 @@ std::FILE* createExclusive(const fs::path& path)
 #endif
 }
 
-std::string uniqueSuffix()
+// ".lectavo-" and 16 random hex digits and ".tmp": 29 bytes, whatever the output's name.
+fs::path temporaryName()
 {
     static std::mutex lock;
     static std::mt19937_64 generator(
@@ -48,9 +62,9 @@ std::string uniqueSuffix()
         std::lock_guard<std::mutex> guard(lock);
         value = generator();
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
+    char text[32];
+    std::snprintf(text, sizeof text, ".lectavo-%016llx.tmp", static_cast<unsigned long long>(value));
+    return fs::path(text);
 }
 
 // Removes the temporary file unless the rename took it.
@@ -66,20 +80,48 @@ struct TemporaryFile {
     }
 };
 
-}  // namespace
-
-fs::path toFileSystemPath(std::u16string_view path)
+// Why `folder` could not be created: the first existing part of it that is no folder, else the error.
+std::string folderProblem(const fs::path& folder, const std::error_code& error)
 {
-#ifdef _WIN32
-    return fs::path(std::wstring(path.begin(), path.end()));
-#else
-    return fs::path(text::toUtf8(path));
-#endif
+    for (fs::path part = folder; !part.empty(); part = part.parent_path()) {
+        std::error_code ec;
+        const fs::file_status own = fs::symlink_status(part, ec);
+        if (fs::exists(own)) {
+            const fs::file_status followed = fs::status(part, ec);
+            if (fs::is_symlink(own) && !fs::exists(followed))
+                return "the folder " + shown(part) + " is a symbolic link to " +
+                       shown(fs::read_symlink(part, ec)) + ", which does not exist";
+            if (!fs::is_directory(followed))
+                return shown(part) + " is a file, not a folder";
+            break;
+        }
+        if (part == part.parent_path())
+            break;
+    }
+    return "cannot create the folder " + shown(folder) + ": " + error.message();
 }
 
-void writeWholeFile(std::u16string_view pathText, std::string_view bytes)
+// True when both paths name one existing file (device and inode; volume and file index on Windows).
+bool sameFile(const fs::path& a, const fs::path& b)
 {
-    const fs::path target = toFileSystemPath(pathText);
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+fs::path fileSystemPath(std::u16string_view name)
+{
+    try {
+        return toFileSystemPath(name);
+    } catch (const NameError& e) {
+        throw OutputError(e.what());
+    }
+}
+
+}  // namespace
+
+void writeWholeFile(std::u16string_view pathText, std::string_view bytes, std::u16string_view sourceText)
+{
+    const fs::path target = fileSystemPath(pathText);
     if (!target.has_filename())
         throw OutputError("the path names no file");
     const fs::path folder = target.parent_path();
@@ -88,12 +130,7 @@ void writeWholeFile(std::u16string_view pathText, std::string_view bytes)
     FilePtr file;
     bool foldersMade = false;
     for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-        fs::path name(".");
-        name += target.filename();
-        name += ".";
-        name += uniqueSuffix();
-        name += ".tmp";
-        temp.path = folder / name;
+        temp.path = folder / temporaryName();
         errno = 0;
         file.reset(createExclusive(temp.path));
         // A missing folder is made on the first failure only, so that a file in an existing
@@ -102,10 +139,12 @@ void writeWholeFile(std::u16string_view pathText, std::string_view bytes)
             std::error_code ec;
             fs::create_directories(folder, ec);
             if (ec)
-                throw OutputError("cannot create the folder " + folder.string() + ": " + ec.message());
+                throw OutputError(folderProblem(folder, ec));
             foldersMade = true;
             continue;
         }
+        if (!file && errno == ENOTDIR)
+            throw OutputError(folderProblem(folder, std::make_error_code(std::errc::not_a_directory)));
         if (!file && errno != EEXIST)
             break;
     }
@@ -125,8 +164,14 @@ void writeWholeFile(std::u16string_view pathText, std::string_view bytes)
         throw OutputError(reasonOf(error ? error : EIO));
     }
 
+    // Checked last, so that nothing between the check and the rename takes long.
+    if (!sourceText.empty() && sameFile(target, fileSystemPath(sourceText)))
+        throw OutputError("it is the presentation being converted, which is kept as it is");
+
     std::error_code ec;
     fs::rename(temp.path, target, ec);
+    if (ec == std::errc::is_a_directory)
+        throw OutputError("a folder of that name is in the way");
     if (ec)
         throw OutputError(ec.message());
     temp.kept = true;

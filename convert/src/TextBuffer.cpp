@@ -11,6 +11,9 @@ void TextBuffer::appendLine(std::u16string_view text)
     m_bytes += "\r\n";
 }
 
-void TextBuffer::save(std::u16string_view path) const { writeWholeFile(path, m_bytes); }
+void TextBuffer::save(std::u16string_view path, std::u16string_view source) const
+{
+    writeWholeFile(path, m_bytes, source);
+}
 
 }  // namespace lectavo::convert

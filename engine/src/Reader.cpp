@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "lectavo/engine/Reader.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "legacy/LegacyReader.h"
 #include "ooxml/OoxmlReader.h"
@@ -25,6 +27,17 @@ Container sniff(std::string_view head)
     return Container::Unknown;
 }
 
+// Why a path that is not a regular file cannot be read, in words.
+std::string whyNotAFile(const std::filesystem::file_status& status, const std::error_code& error)
+{
+    switch (status.type()) {
+    case std::filesystem::file_type::not_found: return "there is no such file";
+    case std::filesystem::file_type::directory: return "it is a folder";
+    case std::filesystem::file_type::none: return error.message();
+    default: return "it is not a regular file";
+    }
+}
+
 }  // namespace
 
 Document readPresentation(std::string_view bytes)
@@ -42,13 +55,15 @@ Document readPresentationFile(const std::string& path)
     // Only regular files: a folder, a pipe or a device would fail or block below.
     const std::filesystem::path name(std::u8string(path.begin(), path.end()));
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(name, ec))
-        throw OpenError(OpenFailure::CannotRead, path);
+    const auto status = std::filesystem::status(name, ec);
+    if (!std::filesystem::is_regular_file(status))
+        throw OpenError(OpenFailure::CannotRead, whyNotAFile(status, ec));
     std::ifstream in;
     in.rdbuf()->pubsetbuf(nullptr, 0);  // the package source reads through its own window
+    errno = 0;
     in.open(name, std::ios::binary);
     if (!in)
-        throw OpenError(OpenFailure::CannotRead, path);
+        throw OpenError(OpenFailure::CannotRead, errno ? std::generic_category().message(errno) : path);
     char head[8] = {};
     in.read(head, sizeof head);
     if (in.bad())

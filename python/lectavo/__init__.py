@@ -28,12 +28,13 @@ class Error(Exception):
 class OpenError(Error):
     """The presentation could not be opened.
 
-    path is the presentation's name as given (str) and reason the engine's
-    explanation; str(error) is "path: reason", the line lectavo-convert prints.
+    path is the presentation's name (str, as os.fsdecode gives it) and reason
+    the engine's explanation; str(error) is the line lectavo-convert prints,
+    "PATH: REASON", where a byte of a name that is not UTF-8 shows as \\xFF.
     """
 
-    def __init__(self, path, reason):
-        super().__init__("%s: %s" % (path, reason))
+    def __init__(self, path, reason, message=None):
+        super().__init__(message if message is not None else "%s: %s" % (path, reason))
         self.path = path
         self.reason = reason
 
@@ -59,12 +60,20 @@ def _name(path):
     return name
 
 
+def _folder_name(folder):
+    """The bytes of an output folder's name; an empty one is refused, as lectavo-convert -o refuses it."""
+    name = _name(folder)
+    if not name:
+        raise ValueError("the output folder cannot be an empty name")
+    return name
+
+
 def _raise_for(outcome, source):
     if outcome.failure == "open":
-        raise OpenError(os.fsdecode(source), outcome.reason)
+        raise OpenError(os.fsdecode(source), outcome.reason, outcome.message)
     if outcome.failure == "write":
         target = outcome.target
-        raise WriteError(None if target is None else os.fsdecode(target), outcome.reason)
+        raise WriteError(None if target is None else os.fsdecode(target), outcome.message)
     if outcome.failure:
         raise Error(outcome.reason)
 
@@ -102,11 +111,12 @@ def convert(path, folder):
     The output is named as lectavo-convert names it: the folder joined with the
     presentation's file name, its extension replaced by ".txt". Missing folders
     are created; an existing file is replaced at once (written beside it, then
-    renamed over it), so it never holds a partial output.
+    renamed over it), so it never holds a partial output, and the presentation
+    itself is never replaced. An empty folder name raises ValueError.
     Raises OpenError when the presentation cannot be opened and WriteError when
     the output cannot be written.
     """
-    name, folder_name = _name(path), _name(folder)
+    name, folder_name = _name(path), _folder_name(folder)
     outcome = _core.run(name, folder_name)
     _raise_for(outcome, name)
     return os.fsdecode(outcome.output)
@@ -119,9 +129,9 @@ def convert_record(path, folder):
     path (str, as given), output (str, or None when nothing was written),
     status ("converted" or "failed"), reason (None, or why it failed),
     slides, frames, bytes (the output's size) and ms (milliseconds taken).
-    A path of the wrong type still raises TypeError.
+    A path of the wrong type still raises TypeError, an empty folder ValueError.
     """
-    name, folder_name = _name(path), _name(folder)
+    name, folder_name = _name(path), _folder_name(folder)
     outcome = _core.run(name, folder_name)
     failed = bool(outcome.failure)
     return {

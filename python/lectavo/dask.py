@@ -64,9 +64,7 @@ def convert_all(paths, folder, client=None, batch=64):
     names = [lectavo._name(path) for path in paths]
     given = [os.fsdecode(name) for name in names]
     sources = [_absolute(name) for name in names]
-    target = lectavo._name(folder)
-    if target:  # an empty folder is refused by every conversion, as on the command line
-        target = _absolute(target)
+    target = _absolute(lectavo._folder_name(folder))
     if not names:
         return []
 

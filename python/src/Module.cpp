@@ -3,9 +3,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "FileNames.h"
 #include "SingleConversion.h"
 #include "lectavo/convert/BuiltinEngine.h"
+#include "lectavo/convert/FileName.h"
 #include "lectavo/convert/OutputNaming.h"
 #include "lectavo/convert/TextEncoding.h"
 
@@ -35,20 +35,20 @@ py::str utf8(const std::string& bytes) { return py::str(bytes.data(), bytes.size
 
 Outcome run(const py::bytes& source, const std::optional<py::bytes>& folder, bool keepFrames)
 {
-    const std::u16string sourceName = lectavo::python::nameFromBytes(std::string(source));
+    const std::u16string sourceName = lectavo::convert::nameFromBytes(std::string(source));
     std::optional<std::u16string> folderName;
     if (folder)
-        folderName = lectavo::python::nameFromBytes(std::string(*folder));
+        folderName = lectavo::convert::nameFromBytes(std::string(*folder));
     py::gil_scoped_release unlocked;
     return lectavo::python::convertOne(sourceName, folderName, keepFrames);
 }
 
 py::bytes outputName(const py::bytes& source, const py::bytes& folder)
 {
-    using lectavo::python::nameFromBytes;
+    using lectavo::convert::nameFromBytes;
     const auto names =
         lectavo::convert::outputNames(nameFromBytes(std::string(folder)), nameFromBytes(std::string(source)));
-    return py::bytes(lectavo::python::nameToBytes(names.outputPath));
+    return py::bytes(lectavo::convert::nameToBytes(names.outputPath));
 }
 
 }  // namespace
@@ -65,11 +65,14 @@ PYBIND11_MODULE(_core, m)
         .def_property_readonly(
             "reason", [](const Outcome& o) { return utf8(o.reason); }, "Why it failed; '' on success.")
         .def_property_readonly(
+            "message", [](const Outcome& o) { return utf8(o.message); },
+            "The failure as lectavo-convert prints it; '' on success.")
+        .def_property_readonly(
             "output",
             [](const Outcome& o) -> std::optional<py::bytes> {
                 if (!o.written)
                     return std::nullopt;
-                return py::bytes(lectavo::python::nameToBytes(o.outputPath));
+                return py::bytes(lectavo::convert::nameToBytes(o.outputPath));
             },
             "The output file's name as bytes, or None when no file was written.")
         .def_property_readonly(
@@ -77,7 +80,7 @@ PYBIND11_MODULE(_core, m)
             [](const Outcome& o) -> std::optional<py::bytes> {
                 if (o.outputPath.empty())
                     return std::nullopt;
-                return py::bytes(lectavo::python::nameToBytes(o.outputPath));
+                return py::bytes(lectavo::convert::nameToBytes(o.outputPath));
             },
             "The output file's name the run chose (bytes), written or not; None when it chose none.")
         .def_readonly("slides", &Outcome::slides, "The presentation's slide count.")

@@ -6,11 +6,15 @@
 
 #include "lectavo/convert/ConversionHost.h"
 #include "lectavo/convert/ConversionRun.h"
+#include "lectavo/convert/FileName.h"
 #include "lectavo/convert/TextEncoding.h"
 
 namespace lectavo::python {
 
 namespace {
+
+// A text as lectavo-convert prints it: UTF-8, a name's byte that is not UTF-8 as "\xFF".
+std::string shown(std::u16string_view text) { return text::toUtf8(convert::readableName(text)); }
 
 // A list of one checked row, no window: what the run tells it goes into the outcome.
 class SingleFileHost final : public convert::ConversionHost {
@@ -42,19 +46,24 @@ public:
         if (m_keepFrames && m_slide > 0)
             m_outcome.frameTexts[m_slide - 1].emplace_back(text);
     }
-    void writeOutput(std::u16string_view outputPath, const convert::TextBuffer& text) override
+    void writeOutput(std::u16string_view outputPath, std::u16string_view source,
+                     const convert::TextBuffer& text) override
     {
         if (m_folder) {
             m_outcome.outputPath = outputPath;
-            text.save(outputPath);
+            text.save(outputPath, source);
             m_outcome.written = true;
         } else {
             m_outcome.text = text.bytes();
         }
         m_outcome.bytes = text.bytes().size();
     }
-    void showError(std::u16string_view text) override { m_message = text::toUtf8(text); }
-    void openFailed(std::u16string_view, std::string_view reason) override { m_openReason = reason; }
+    void showError(std::u16string_view text) override { m_message = shown(text); }
+    void openFailed(std::u16string_view sourcePath, std::string_view reason) override
+    {
+        m_openReason = shown(convert::nameFromBytes(reason));
+        m_openMessage = shown(sourcePath) + ": " + m_openReason;
+    }
     void pumpEvents() override {}
     bool stopRequested() const override { return false; }
     void clearStopRequest() override {}
@@ -62,6 +71,7 @@ public:
 
     const std::string& message() const { return m_message; }
     const std::string& openReason() const { return m_openReason; }
+    const std::string& openMessage() const { return m_openMessage; }
 
 private:
     const std::u16string& m_source;
@@ -71,12 +81,14 @@ private:
     int m_slide = 0;
     std::string m_message;
     std::string m_openReason;
+    std::string m_openMessage;
 };
 
-void fail(Outcome& outcome, Failure failure, std::string reason)
+void fail(Outcome& outcome, Failure failure, const std::string& reason, const std::string& message)
 {
     outcome.failure = failure;
-    outcome.reason = std::move(reason);
+    outcome.reason = reason;
+    outcome.message = message;
     outcome.written = false;
     outcome.text.clear();
     outcome.frameTexts.clear();
@@ -94,22 +106,27 @@ Outcome convertOne(const std::u16string& source, const std::optional<std::u16str
         switch (result.end) {
         case convert::RunEnd::Done:
             // The row loop also ends silently when closing the presentation fails.
-            if (result.filesWritten != 1)
-                fail(outcome, Failure::Run, "the presentation application failed to close the presentation");
+            if (result.filesWritten != 1) {
+                const std::string why = "the presentation application failed to close the presentation";
+                fail(outcome, Failure::Run, why, why);
+            }
             break;
         case convert::RunEnd::OpenFailed:
-            fail(outcome, Failure::Open, host.openReason());
+            fail(outcome, Failure::Open, host.openReason(), host.openMessage());
             break;
         case convert::RunEnd::WriteFailed:
-            fail(outcome, Failure::Write, host.message());
+            fail(outcome, Failure::Write, host.message(), host.message());
             break;
         case convert::RunEnd::ConnectFailed:
-        case convert::RunEnd::Stopped:
-            fail(outcome, Failure::Run, host.message().empty() ? "the conversion was stopped" : host.message());
+        case convert::RunEnd::Stopped: {
+            const std::string why = host.message().empty() ? "the conversion was stopped" : host.message();
+            fail(outcome, Failure::Run, why, why);
             break;
         }
+        }
     } catch (const std::exception& e) {
-        fail(outcome, Failure::Run, e.what());
+        const std::string why = shown(convert::nameFromBytes(e.what()));
+        fail(outcome, Failure::Run, why, why);
     }
     // A slide the run did not reach (it skips the rest of a presentation after a failure) has no frames.
     if (keepFrames && outcome.failure == Failure::None)

@@ -17,7 +17,9 @@ enum class Failure {
 
 struct Outcome {
     Failure failure = Failure::None;
-    std::string reason;                    // UTF-8, empty on success
+    std::string reason;                    // why it failed, empty on success
+    std::string message;                   // the failure as the command line prints it
+    // (Both UTF-8, a name's byte that is not UTF-8 shown as "\xFF".)
     std::u16string outputPath;             // the output file the run named; empty when it named none
     bool written = false;                  // whether that file was written
     int slides = 0;                        // the presentation's slide count

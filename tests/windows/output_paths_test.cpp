@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "lectavo/convert/DefaultOutputFolder.h"
+#include "lectavo/convert/OutputFile.h"
 #include "lectavo/convert/OutputNaming.h"
 #include "lectavo/convert/TextEncoding.h"
+#include "WindowsTempDir.h"
 
 using namespace lectavo::convert;
 
@@ -54,3 +61,34 @@ TEST_P(WindowsOutputPaths, JoinTheFolderWithTheSourcesName)
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowsOutputPaths, ::testing::ValuesIn(pathCases()),
                          [](const auto& info) { return info.param.name; });
+
+// The output never replaces the presentation it comes from, however the paths spell it: the
+// volume and file index decide, as device and inode do elsewhere.
+TEST(WindowsOutputFile, NeverReplacesItsOwnSource)
+{
+    WindowsTempDir dir;
+    const std::u16string source = dir.text() + u"\\minutes.txt";
+    const std::u16string other = dir.text() + u"\\other.txt";
+    const std::u16string hardLink = dir.text() + u"\\linked.txt";
+    writeWholeFile(source, "deck");
+    writeWholeFile(other, "old");
+    ASSERT_TRUE(CreateHardLinkW(reinterpret_cast<const wchar_t*>(hardLink.c_str()),
+                                reinterpret_cast<const wchar_t*>(source.c_str()), nullptr));
+
+    std::u16string slashes = source;
+    std::replace(slashes.begin(), slashes.end(), u'\\', u'/');
+    for (const std::u16string& target : {source, slashes, dir.text() + u"\\.\\MINUTES.TXT", hardLink}) {
+        SCOPED_TRACE(lectavo::text::toUtf8(target));
+        EXPECT_THROW(writeWholeFile(target, "text", source), OutputError);
+    }
+    writeWholeFile(other, "new", source);
+
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(dir.path() / "minutes.txt"), "deck");
+    EXPECT_EQ(read(dir.path() / "other.txt"), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3)
+        << "no temporary file is left";
+}

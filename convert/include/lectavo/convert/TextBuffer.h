@@ -17,8 +17,9 @@ public:
     // Appends the encoded text and CR LF; CR and other characters inside the text stay as they are.
     void appendLine(std::u16string_view text);
     const std::string& bytes() const { return m_bytes; }
-    // Writes the bytes as the whole file at path (see writeWholeFile); throws OutputError.
-    void save(std::u16string_view path) const;
+    // Writes the bytes as the whole file at path, never over the file at source (see
+    // writeWholeFile); throws OutputError.
+    void save(std::u16string_view path, std::u16string_view source = {}) const;
 
 private:
     OutputEncoder m_encoder;
