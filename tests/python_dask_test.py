@@ -51,7 +51,8 @@ def test_the_corpus_through_two_workers_gives_the_command_lines_files(client, tm
         status, stderr = cli_status[row["file"]]
         if row["kind"] == "open-fails":
             assert status == 1
-            assert record["status"] == "failed" and record["output"] is None, record
+            assert record["status"] == "failed", record
+            assert record["output"] == str(tmp_path / "dask" / (os.path.splitext(row["file"])[0] + ".txt"))
             assert stderr.splitlines()[0].endswith(": " + record["reason"]), record
         else:
             assert status == 0

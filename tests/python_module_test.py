@@ -88,7 +88,7 @@ def test_a_presentation_that_does_not_open_raises_the_command_lines_reason(row, 
     assert os.listdir(tmp_path) == []
 
     record = lectavo.convert_record(source, tmp_path)
-    assert record["status"] == "failed" and record["output"] is None
+    assert record["status"] == "failed" and record["output"] == str(tmp_path / (source.stem + ".txt"))
     assert record["reason"] == raised.value.reason
     assert (record["slides"], record["frames"], record["bytes"]) == (0, 0, 0)
 
@@ -124,6 +124,9 @@ def test_a_name_that_is_not_utf8_is_used_byte_for_byte(cli_outputs, tmp_path):
         lectavo.text(missing)
     assert status == 1 and str(raised.value) == stderr.splitlines()[0]
     assert "\\xFF" in str(raised.value) and os.fsencode(raised.value.path) == missing
+    record = lectavo.convert_record(missing, folder)
+    assert os.fsencode(record["reason"]) in os.fsencode(raised.value.reason)
+    assert os.fsencode(record["output"]) == folder + b"/gone-\xff.txt"
 
 
 def test_the_output_never_replaces_its_own_source(tmp_path):
@@ -163,7 +166,7 @@ def test_a_folder_that_cannot_hold_the_output_raises_the_command_lines_message(t
     assert blocker.read_bytes() == b"a file where the output folder should be"
 
     record = lectavo.convert_record(BASIC, blocker)
-    assert record["status"] == "failed" and record["output"] is None
+    assert record["status"] == "failed" and record["output"] == raised.value.path
     assert record["reason"] == str(raised.value)
 
 

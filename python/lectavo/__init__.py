@@ -28,8 +28,8 @@ class Error(Exception):
 class OpenError(Error):
     """The presentation could not be opened.
 
-    path is the presentation's name (str, as os.fsdecode gives it) and reason
-    the engine's explanation; str(error) is the line lectavo-convert prints,
+    path is the presentation's name and reason the engine's explanation (str,
+    as os.fsdecode gives them); str(error) is the line lectavo-convert prints,
     "PATH: REASON", where a byte of a name that is not UTF-8 shows as \\xFF.
     """
 
@@ -42,8 +42,7 @@ class OpenError(Error):
 class WriteError(Error):
     """The output file could not be written.
 
-    path is the output file's name (str, None when no folder was set);
-    str(error) is the message
+    path is the output file's name (str); str(error) is the message
     lectavo-convert shows, "Failed to write the output file PATH: REASON".
     """
 
@@ -70,12 +69,11 @@ def _folder_name(folder):
 
 def _raise_for(outcome, source):
     if outcome.failure == "open":
-        raise OpenError(os.fsdecode(source), outcome.reason, outcome.message)
+        raise OpenError(os.fsdecode(source), os.fsdecode(outcome.reason), outcome.message)
     if outcome.failure == "write":
-        target = outcome.target
-        raise WriteError(None if target is None else os.fsdecode(target), outcome.message)
+        raise WriteError(os.fsdecode(outcome.target), outcome.message)
     if outcome.failure:
-        raise Error(outcome.reason)
+        raise Error(outcome.message)
 
 
 def text(path):
@@ -125,10 +123,12 @@ def convert(path, folder):
 def convert_record(path, folder):
     """Converts like convert() but reports instead of raising: returns the report record.
 
-    The record is a dict with the fields of lectavo-convert's report:
-    path (str, as given), output (str, or None when nothing was written),
-    status ("converted" or "failed"), reason (None, or why it failed),
-    slides, frames, bytes (the output's size) and ms (milliseconds taken).
+    The record is a dict with the fields and values of a line of
+    lectavo-convert --report, as json.loads reads it: path (str, as given),
+    output (the output file's path, written or not), status ("converted" or
+    "failed"), reason (None, or why it failed), slides, frames, bytes (the
+    output's size) and ms (milliseconds taken). Names and reasons are str as
+    os.fsdecode gives them, so a name that is not UTF-8 comes back whole.
     A path of the wrong type still raises TypeError, an empty folder ValueError.
     """
     name, folder_name = _name(path), _folder_name(folder)
@@ -136,9 +136,9 @@ def convert_record(path, folder):
     failed = bool(outcome.failure)
     return {
         "path": os.fsdecode(name),
-        "output": None if outcome.output is None else os.fsdecode(outcome.output),
+        "output": os.fsdecode(outcome.target),
         "status": "failed" if failed else "converted",
-        "reason": outcome.reason if failed else None,
+        "reason": os.fsdecode(outcome.reason) if failed else None,
         "slides": outcome.slides,
         "frames": outcome.frames,
         "bytes": outcome.bytes,

@@ -11,12 +11,12 @@ class OpenError(Error):
     def __init__(self, path: str, reason: str, message: Optional[str] = None) -> None: ...
 
 class WriteError(Error):
-    path: Optional[str]
-    def __init__(self, path: Optional[str], message: str) -> None: ...
+    path: str
+    def __init__(self, path: str, message: str) -> None: ...
 
 class Record(TypedDict):
     path: str
-    output: Optional[str]
+    output: str
     status: Literal["converted", "failed", "skipped"]
     reason: Optional[str]
     slides: int

@@ -30,10 +30,10 @@ def _absolute(name):
     return name if os.path.isabs(name) else os.path.join(os.getcwdb(), name)
 
 
-def _failed_record(path, reason):
+def _failed_record(path, output, reason):
     return {
         "path": path,
-        "output": None,
+        "output": output,
         "status": "failed",
         "reason": reason,
         "slides": 0,
@@ -52,8 +52,8 @@ def convert_all(paths, folder, client=None, batch=64):
     to one batch, so the last of them wins as in one lectavo-convert run.
 
     Returns one report record per path (see lectavo.convert_record), in the
-    order of paths, with the path as given and the output as written on the
-    worker (absolute). When a whole batch is lost (a worker died, lectavo is
+    order of paths, with the path as given and the output as the workers name
+    it (absolute). When a whole batch is lost (a worker died, lectavo is
     not importable there), its files are reported as failed with that reason.
 
     client is the distributed.Client to use; None uses the current client, or
@@ -75,7 +75,8 @@ def convert_all(paths, folder, client=None, batch=64):
         except ValueError:
             client = own_client = distributed.Client()
     try:
-        batches = _batches(sources, target, batch)
+        outputs = [_core.output_name(source, target) for source in sources]
+        batches = _batches(outputs, batch)
         futures = client.map(_convert_batch, [[sources[i] for i in b] for b in batches], folder=target,
                              pure=False)
         records = [None] * len(sources)
@@ -84,7 +85,7 @@ def convert_all(paths, folder, client=None, batch=64):
                 converted = future.result()
             except Exception as e:  # the batch is lost, not the run
                 reason = "the batch failed on its worker: %s: %s" % (type(e).__name__, e)
-                converted = [_failed_record(given[i], reason) for i in indices]
+                converted = [_failed_record(given[i], os.fsdecode(outputs[i]), reason) for i in indices]
             for i, record in zip(indices, converted):
                 record["path"] = given[i]
                 records[i] = record
@@ -94,7 +95,7 @@ def convert_all(paths, folder, client=None, batch=64):
     return records
 
 
-def _batches(sources, folder, size):
+def _batches(outputs, size):
     """The input indices in batches of about size, in input order.
 
     Files whose outputs share a name go to the batch of the first of them, so
@@ -103,8 +104,7 @@ def _batches(sources, folder, size):
     """
     batches = []
     batch_of_output = {}
-    for i, source in enumerate(sources):
-        output = _core.output_name(source, folder)
+    for i, output in enumerate(outputs):
         if output in batch_of_output:
             batches[batch_of_output[output]].append(i)
             continue

@@ -63,10 +63,11 @@ PYBIND11_MODULE(_core, m)
             "failure", [](const Outcome& o) { return failureName(o.failure); },
             "'' on success, else 'open', 'write' or 'run'.")
         .def_property_readonly(
-            "reason", [](const Outcome& o) { return utf8(o.reason); }, "Why it failed; '' on success.")
+            "reason", [](const Outcome& o) { return py::bytes(o.reason); },
+            "Why it failed, as bytes that hold names as they are; b'' on success.")
         .def_property_readonly(
             "message", [](const Outcome& o) { return utf8(o.message); },
-            "The failure as lectavo-convert prints it; '' on success.")
+            "The failure as lectavo-convert prints it (a name's byte that is not UTF-8 as \\xFF); '' on success.")
         .def_property_readonly(
             "output",
             [](const Outcome& o) -> std::optional<py::bytes> {
@@ -82,7 +83,7 @@ PYBIND11_MODULE(_core, m)
                     return std::nullopt;
                 return py::bytes(lectavo::convert::nameToBytes(o.outputPath));
             },
-            "The output file's name the run chose (bytes), written or not; None when it chose none.")
+            "With a folder, the output file's name (bytes), written or not; else None.")
         .def_readonly("slides", &Outcome::slides, "The presentation's slide count.")
         .def_readonly("frames", &Outcome::frames, "The number of text frames written.")
         .def_readonly("bytes", &Outcome::bytes, "The size of the output in bytes.")

@@ -7,6 +7,7 @@
 #include "lectavo/convert/ConversionHost.h"
 #include "lectavo/convert/ConversionRun.h"
 #include "lectavo/convert/FileName.h"
+#include "lectavo/convert/OutputNaming.h"
 #include "lectavo/convert/TextEncoding.h"
 
 namespace lectavo::python {
@@ -15,6 +16,16 @@ namespace {
 
 // A text as lectavo-convert prints it: UTF-8, a name's byte that is not UTF-8 as "\xFF".
 std::string shown(std::u16string_view text) { return text::toUtf8(convert::readableName(text)); }
+
+// A message text as bytes, the names in it as they are.
+std::string bytesOf(std::u16string_view text)
+{
+    try {
+        return convert::nameToBytes(text);
+    } catch (const convert::NameError&) {
+        return text::toUtf8(text);
+    }
+}
 
 // A list of one checked row, no window: what the run tells it goes into the outcome.
 class SingleFileHost final : public convert::ConversionHost {
@@ -50,7 +61,6 @@ public:
                      const convert::TextBuffer& text) override
     {
         if (m_folder) {
-            m_outcome.outputPath = outputPath;
             text.save(outputPath, source);
             m_outcome.written = true;
         } else {
@@ -58,20 +68,29 @@ public:
         }
         m_outcome.bytes = text.bytes().size();
     }
-    void showError(std::u16string_view text) override { m_message = shown(text); }
+    void showError(std::u16string_view text) override
+    {
+        m_error.reason = bytesOf(text);
+        m_error.message = shown(text);
+    }
     void openFailed(std::u16string_view sourcePath, std::string_view reason) override
     {
-        m_openReason = shown(convert::nameFromBytes(reason));
-        m_openMessage = shown(sourcePath) + ": " + m_openReason;
+        m_openFailure.reason = reason;
+        m_openFailure.message = shown(sourcePath) + ": " + shown(convert::nameFromBytes(reason));
     }
     void pumpEvents() override {}
     bool stopRequested() const override { return false; }
     void clearStopRequest() override {}
     void openFolder(std::u16string_view) override {}
 
-    const std::string& message() const { return m_message; }
-    const std::string& openReason() const { return m_openReason; }
-    const std::string& openMessage() const { return m_openMessage; }
+    struct Told {
+        std::string reason, message;
+    };
+    // The application's reason a presentation did not open (the error message that follows it
+    // says nothing more).
+    const Told& openFailure() const { return m_openFailure; }
+    // The run's last error message.
+    const Told& error() const { return m_error; }
 
 private:
     const std::u16string& m_source;
@@ -79,9 +98,7 @@ private:
     bool m_keepFrames;
     Outcome& m_outcome;
     int m_slide = 0;
-    std::string m_message;
-    std::string m_openReason;
-    std::string m_openMessage;
+    Told m_openFailure, m_error;
 };
 
 void fail(Outcome& outcome, Failure failure, const std::string& reason, const std::string& message)
@@ -100,33 +117,34 @@ Outcome convertOne(const std::u16string& source, const std::optional<std::u16str
 {
     const auto start = std::chrono::steady_clock::now();
     Outcome outcome;
+    if (folder)
+        outcome.outputPath = convert::outputNames(*folder, source).outputPath;
     SingleFileHost host(source, folder, keepFrames, outcome);
     try {
         const convert::RunResult result = convert::ConversionRun(host).run();
         switch (result.end) {
         case convert::RunEnd::Done:
-            // The row loop also ends silently when closing the presentation fails.
+            // The row loop also ends silently when marking the presentation saved or closing it fails.
             if (result.filesWritten != 1) {
-                const std::string why = "the presentation application failed to close the presentation";
-                fail(outcome, Failure::Run, why, why);
+                const std::string why = "the presentation could not be closed";
+                fail(outcome, Failure::Run, why, shown(source) + ": " + why);
             }
             break;
         case convert::RunEnd::OpenFailed:
-            fail(outcome, Failure::Open, host.openReason(), host.openMessage());
+            fail(outcome, Failure::Open, host.openFailure().reason, host.openFailure().message);
             break;
         case convert::RunEnd::WriteFailed:
-            fail(outcome, Failure::Write, host.message(), host.message());
+            fail(outcome, Failure::Write, host.error().reason, host.error().message);
             break;
         case convert::RunEnd::ConnectFailed:
-        case convert::RunEnd::Stopped: {
-            const std::string why = host.message().empty() ? "the conversion was stopped" : host.message();
-            fail(outcome, Failure::Run, why, why);
+            fail(outcome, Failure::Run, host.error().reason, host.error().message);
+            break;
+        case convert::RunEnd::Stopped:
+            fail(outcome, Failure::Run, "the conversion was stopped", "the conversion was stopped");
             break;
         }
-        }
     } catch (const std::exception& e) {
-        const std::string why = shown(convert::nameFromBytes(e.what()));
-        fail(outcome, Failure::Run, why, why);
+        fail(outcome, Failure::Run, e.what(), shown(convert::nameFromBytes(e.what())));
     }
     // A slide the run did not reach (it skips the rest of a presentation after a failure) has no frames.
     if (keepFrames && outcome.failure == Failure::None)
