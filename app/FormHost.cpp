@@ -2,6 +2,7 @@
 #include "FormHost.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 #include "FileNames.h"
 #include "Unit1.h"
@@ -23,6 +24,7 @@ bool FormHost::isChecked(int row) const { return row < m_form.fileList().size() 
 
 std::u16string FormHost::rowPath(int row) const
 {
+    m_currentRow = row;
     return row < m_form.fileList().size() ? m_form.fileList().entry(row).path.toStdU16String() : std::u16string();
 }
 
@@ -51,7 +53,20 @@ void FormHost::setProgress(int maximum, int position)
 
 void FormHost::updateProgress(int total, int current) { m_form.UpdateProgress(total, current); }
 
-void FormHost::showError(std::u16string_view text) { m_form.showMessage(shown(text), QStringLiteral("Error")); }
+void FormHost::showError(std::u16string_view text)
+{
+    m_form.showMessage(shown(text), QStringLiteral("Error"), std::exchange(m_details, QString()));
+}
+
+void FormHost::failed(std::u16string_view path, std::string_view reason)
+{
+    m_details = shown(path) + QLatin1Char('\n') + QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
+    m_form.selectRow(m_currentRow);
+}
+
+void FormHost::openFailed(std::u16string_view sourcePath, std::string_view reason) { failed(sourcePath, reason); }
+
+void FormHost::writeFailed(std::u16string_view outputPath, std::string_view reason) { failed(outputPath, reason); }
 
 void FormHost::pumpEvents() { QCoreApplication::processEvents(); }
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     TForm2 Form2([&Form1](const QString& initial) { return Form1.ChooseFolder(initial); }, &Form1);
     Form1.setForm2(&Form2);
     application.setErrorReporter(
-        [&](const QString& text) { messages.show(QApplication::activeWindow(), text, QStringLiteral("Lectavo")); });
+        [&](const QString& text) { messages.show(QApplication::activeWindow(), text, QStringLiteral("Lectavo"), {}); });
 
     // Files handed over by the desktop ("Open with") join the list as Add would add them.
     // Their names keep their bytes: Qt's own arguments() would turn a byte that is not UTF-8 into U+FFFD.

@@ -74,7 +74,12 @@ TForm1::TForm1(lectavo::app::Services services, QWidget* parent)
     listPalette.setColor(QPalette::Base, Qt::white);
     ui->ListView1->setPalette(listPalette);
 
-    ui->Panel1->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
+    // Flat toolbar buttons: the toolbar picture shows through and the caption stays white in every
+    // state; only an edge marks the button under the pointer (raised) and the pressed one (sunken).
+    ui->Panel1->setStyleSheet(QStringLiteral(
+        "QToolButton[autoRaise=\"true\"] { color: white; background: transparent; border: 1px solid transparent; }"
+        "QToolButton[autoRaise=\"true\"]:hover { border-color: white rgb(64, 64, 64) rgb(64, 64, 64) white; }"
+        "QToolButton[autoRaise=\"true\"]:pressed { border-color: rgb(64, 64, 64) white white rgb(64, 64, 64); }"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -122,6 +127,7 @@ void TForm1::FormCreate()
     m_frame->FormCreate();
     m_frame->Connect();
     lectavo::chrome::HookHeaderPaint(ui->ListView1, lectavo::chrome::HeaderColor);
+    lectavo::chrome::StyleListItems(ui->ListView1);  // first: a new style polishes the palette afresh
     lectavo::chrome::PaintListBackground(ui->ListView1, ui->ImageBk->pixmap());
     ui->Image3->lower();  // the toolbar picture lies under the toolbar buttons
 
@@ -371,7 +377,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::showMessage(const QString& text, const QString& caption) { m_services.messages.show(this, text, caption); }
+void TForm1::showMessage(const QString& text, const QString& caption, const QString& details)
+{
+    m_services.messages.show(this, text, caption, details);
+}
 
 void TForm1::openInFileManager(const QString& folder)
 {
@@ -384,6 +393,16 @@ void TForm1::ConvertChecked()
     // The run's own failures end it with a message; anything else reaches the application's error report.
     FormHost host(*this);
     lectavo::convert::ConversionRun(host).run();
+}
+
+void TForm1::selectRow(int row)
+{
+    const QModelIndex index = m_fileList.index(row, 0);
+    if (!index.isValid())
+        return;
+    ui->ListView1->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui->ListView1->scrollTo(index);
 }
 
 void TForm1::UpdateProgress(int total, int current)

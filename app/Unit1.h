@@ -40,11 +40,13 @@ public:
     void AddFileEntry(const QString& path);
     // Converts every checked entry.
     void ConvertChecked();
+    // Selects only `row` and scrolls it into view; nothing when there is no such row.
+    void selectRow(int row);
     // Pumps pending events, then shows `current` of `total` on the progress bar.
     void UpdateProgress(int total, int current);
 
-    // A modal message over the window.
-    void showMessage(const QString& text, const QString& caption);
+    // A modal message over the window; `details` show behind the box's "Show Details..." when not empty.
+    void showMessage(const QString& text, const QString& caption, const QString& details = {});
     // Opens a folder in the desktop's file manager; nothing when the text is empty.
     void openInFileManager(const QString& folder);
 

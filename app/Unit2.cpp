@@ -43,6 +43,12 @@ void TForm2::Button2Click()
     close();
 }
 
+void TForm2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui->Button1->setFocus();  // first in the tab order, every time the dialog opens
+}
+
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
     // No default or cancel button: Escape does nothing, Enter presses only a focused button.

@@ -32,6 +32,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Opens with OK focused.
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TForm2> ui;

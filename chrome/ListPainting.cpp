@@ -2,18 +2,21 @@
 #include "ListPainting.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProxyStyle>
 #include <QStyleOption>
 
 namespace lectavo::chrome {
 namespace {
 
-// Draws each header section as the application style does, then replaces its face with the header
-// colour: in every row between the top and bottom edge, the pixels of the face's own colour there.
+// Draws each header section, and the empty stretch right of the last one, as the application style
+// does, then replaces the face with the header colour: in every row between the top and bottom edge,
+// the pixels of the face's own colour there.
 class HeaderFaceStyle : public QProxyStyle {
 public:
     explicit HeaderFaceStyle(QColor colour) : m_colour(colour) {}
@@ -21,7 +24,8 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
-        if (element != CE_HeaderSection || option->rect.width() < 3 || option->rect.height() < 3) {
+        const bool headerFace = element == CE_HeaderSection || element == CE_HeaderEmptyArea;
+        if (!headerFace || option->rect.width() < 3 || option->rect.height() < 3) {
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
@@ -46,6 +50,60 @@ public:
 
 private:
     QColor m_colour;
+};
+
+// Draws the list's items as the application style does, with two changes: a selected row shows its
+// selection (and the focus frame) on its first column only, and check boxes are white with a dark
+// outline, as on a white list, whatever the list's background.
+class ListItemStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        if (element != CE_ItemViewItem || !item) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionViewItem cell(*item);
+        if (cell.index.column() != 0) {
+            cell.state &= ~(State_Selected | State_HasFocus);
+        } else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+            // The current cell may be in another column; its row's name carries the focus frame.
+            if (view->hasFocus() && view->currentIndex().row() == cell.index.row())
+                cell.state |= State_HasFocus;
+        }
+        QProxyStyle::drawControl(element, &cell, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorItemViewItemCheck) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const int side = std::min({option->rect.width(), option->rect.height(), 13});
+        QRect box(0, 0, side, side);
+        box.moveCenter(option->rect.center());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(CheckBoxOutline);
+        painter->setBrush(Qt::white);
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        const QRectF inner = QRectF(box).adjusted(3, 3, -3, -3);
+        if (option->state & State_On) {
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            QPainterPath tick;
+            tick.moveTo(inner.left(), inner.center().y());
+            tick.lineTo(inner.left() + inner.width() * 0.4, inner.bottom());
+            tick.lineTo(inner.right(), inner.top());
+            painter->strokePath(tick, QPen(CheckBoxOutline, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        } else if (option->state & State_NoChange) {
+            painter->fillRect(inner, CheckBoxOutline);
+        }
+        painter->restore();
+    }
 };
 
 // Draws a black 1-pixel outline round the header after the header has painted itself.
@@ -92,6 +150,13 @@ void HookHeaderPaint(QAbstractItemView* list, QColor colour)
     header->setStyle(style);
     header->viewport()->installEventFilter(new HeaderOutline(header));
     header->viewport()->update();
+}
+
+void StyleListItems(QAbstractItemView* list)
+{
+    auto* style = new ListItemStyle;
+    style->setParent(list);
+    list->setStyle(style);
 }
 
 void PaintListBackground(QAbstractItemView* list, const QPixmap& background)

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace lectavo::platform {
@@ -11,12 +13,19 @@ namespace lectavo::platform {
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
-    virtual void show(QWidget* owner, const QString& text, const QString& caption) = 0;
+    // `details`, when not empty, is what the box shows behind its "Show Details..." button.
+    virtual void show(QWidget* owner, const QString& text, const QString& caption, const QString& details) = 0;
 };
 
 class QtMessageBox : public MessageBox {
 public:
-    void show(QWidget* owner, const QString& text, const QString& caption) override;
+    void show(QWidget* owner, const QString& text, const QString& caption, const QString& details) override;
 };
+
+// The box QtMessageBox shows, not yet shown: the whole text wrapped within the screen, long
+// paths included, and `details` behind "Show Details..." when not empty. Ctrl+C copies the text as
+// given, then the details.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                            const QString& details);
 
 }  // namespace lectavo::platform

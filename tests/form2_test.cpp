@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTest>
@@ -52,6 +53,22 @@ TEST(Form2, LaidOutAsDesigned)
     EXPECT_EQ(tabOrder, (QWidgetList{f.ui.Button1, f.ui.Button2, f.ui.LabeledEdit2}));
     EXPECT_EQ(f.form2.outputFolder(), home);
     EXPECT_TRUE(QDir::isAbsolutePath(f.form2.outputFolder()));
+}
+
+TEST(Form2, OpensWithOkFocusedEveryTime)
+{
+    Forms f;
+    for (int showing = 1; showing <= 2; ++showing) {
+        QWidget* focused = nullptr;
+        whileShown(f.form2, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f.form2));
+            focused = QApplication::focusWidget();
+            f.ui.LabeledEdit2->setFocus();  // left in the field when the dialog closes
+        });
+        f.form1.controls()->SpeedButton10->click();
+        EXPECT_EQ(focused, f.ui.Button1) << "showing " << showing << ": "
+                                         << (focused ? focused->objectName().toStdString() : "nothing");
+    }
 }
 
 TEST(Form2, OkAndCloseBoxKeepTheTextCancelRestoresTheStartValue)

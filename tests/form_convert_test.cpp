@@ -91,6 +91,43 @@ TEST(FormConvert, AFileThatCannotOpenEndsTheRunWithTheMessage)
     EXPECT_TRUE(p.ui.SpeedButton3->isEnabled());
 }
 
+// Which row failed, and why: the path and the engine's reason behind the box's details, the row
+// selected and scrolled to; the text and caption stay as they are.
+TEST(FormConvert, AnOpenFailureNamesTheFileAndTheReasonAndSelectsItsRow)
+{
+    QTemporaryDir out;
+    Program p;
+    p.form1.show();
+    QStringList files;
+    for (int i = 0; i < 60; ++i)
+        files << corpusFile("basic-2007.pptx");
+    files << corpusFile("password-agile.pptx") << corpusFile("soft-breaks.pptx");
+    p.add(files);
+    p.setOutputFolder(out.path());
+    bool visibleWhenShown = false;
+    p.fakes.messages.onShow = [&] {
+        const QModelIndex failed = p.form1.fileList().index(60, 0);
+        const QRect cell = p.ui.ListView1->visualRect(failed);
+        visibleWhenShown = p.ui.ListView1->viewport()->rect().intersects(cell) &&
+                           p.ui.ListView1->selectionModel()->isSelected(failed);
+    };
+    p.ui.SpeedButton11->click();
+
+    ASSERT_EQ(p.fakes.messages.shown,
+              QStringList{"Error: Failed to open the ppt file. If the powerpoint version is below 2007, please update it."});
+    const QStringList details = p.fakes.messages.details.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(details.size(), 2) << p.fakes.messages.details.first().toStdString();
+    EXPECT_EQ(details[0], corpusFile("password-agile.pptx"));
+    EXPECT_TRUE(details[1].contains(QStringLiteral("password"))) << details[1].toStdString();
+    EXPECT_TRUE(visibleWhenShown) << "the failed row is selected and in view while the message shows";
+    QList<int> selected;
+    for (const QModelIndex& index : p.ui.ListView1->selectionModel()->selectedIndexes())
+        if (!selected.contains(index.row()))
+            selected << index.row();
+    EXPECT_EQ(selected, QList<int>{60});
+    EXPECT_EQ(p.ui.ListView1->currentIndex().row(), 60);
+}
+
 TEST(FormConvert, AnUnwritableOutputIsNeverReportedAsSuccess)
 {
     QTemporaryDir out;
@@ -106,6 +143,12 @@ TEST(FormConvert, AnUnwritableOutputIsNeverReportedAsSuccess)
     EXPECT_TRUE(p.fakes.messages.shown[0].contains(QStringLiteral("basic-2007.txt")));
     EXPECT_NE(p.ui.Label1->text(), QStringLiteral("Successed!"));
     EXPECT_TRUE(p.fakes.shell.opened.isEmpty());
+    // The output path and the system's reason behind the details; the row selected.
+    const QStringList details = p.fakes.messages.details.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(details.size(), 2) << p.fakes.messages.details.first().toStdString();
+    EXPECT_EQ(details[0], out.filePath(QStringLiteral("file/below/basic-2007.txt")));
+    EXPECT_FALSE(details[1].isEmpty());
+    EXPECT_TRUE(p.ui.ListView1->selectionModel()->isSelected(p.form1.fileList().index(0, 0)));
 }
 
 TEST(FormConvert, CloseDuringARunIsGrantedAndTheRunFinishes)

@@ -84,6 +84,25 @@ TEST_F(ListFixture, HeaderFaceTakesTheColourAndKeepsItThroughClicksAndResizes)
         ExpectHeader(c);
 }
 
+TEST_F(ListFixture, HeaderRightOfTheLastColumnTakesTheColourToo)
+{
+    list.header()->setStretchLastSection(false);  // as in the main window
+    list.header()->resizeSection(4, 60);
+    QApplication::processEvents();
+    QHeaderView* header = list.header();
+    const int last = header->sectionViewportPosition(4) + header->sectionSize(4);
+    const QImage img = header->viewport()->grab().toImage();
+    ASSERT_LT(last + 40, img.width());
+    const int mid = img.height() / 2;
+    for (int y = 2; y < img.height() - 2; ++y)
+        for (int x : {last + 4, (last + img.width()) / 2, img.width() - 3})
+            EXPECT_EQ(img.pixelColor(x, y), HeaderColor) << "at " << x << "," << y;
+    EXPECT_EQ(img.pixelColor(img.width() - 1, mid), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(img.width() - 20, 0), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(img.width() - 20, img.height() - 1), QColor(Qt::black));
+    ExpectHeader(3);
+}
+
 TEST_F(ListFixture, ListShowsTheBackgroundBehindRowsAndTexts)
 {
     const QImage img = list.viewport()->grab().toImage();

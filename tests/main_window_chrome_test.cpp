@@ -4,12 +4,19 @@
 #include "Unit1.h"
 #include "WindowFrame.h"
 #include "ui_Unit1.h"
+#include "support/FakeServices.h"
+#include "support/ProgramForms.h"
 
 #include <QHeaderView>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace lectavo::chrome;
 
@@ -23,7 +30,7 @@ struct NoDialogs : lectavo::platform::Dialogs {
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
 };
 struct NoMessages : lectavo::platform::MessageBox {
-    void show(QWidget*, const QString&, const QString&) override {}
+    void show(QWidget*, const QString&, const QString&, const QString&) override {}
 };
 struct NoShell : lectavo::platform::Shell {
     void openPath(const QString&) override {}
@@ -123,6 +130,139 @@ TEST_F(MainWindow, ScreenshotShowsTheSkinColours)
     EXPECT_GT(bar.green(), 90) << bar.name().toStdString();
     EXPECT_LT(bar.red(), 60) << bar.name().toStdString();
     EXPECT_LT(bar.blue(), 60) << bar.name().toStdString();
+}
+
+// Light pixels in `area` of `img`: the white caption, antialiased, over the dark toolbar picture.
+int WhitePixels(const QImage& img, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.lightness() > 160;
+        }
+    return n;
+}
+
+TEST_F(MainWindow, ToolbarButtonsKeepThePictureAndTheWhiteCaptionInEveryState)
+{
+    Show();
+    QToolButton* button = ui.SpeedButton11;  // Convert
+    const QImage picture = ui.Image3->grab().toImage();
+    const QRect caption(0, button->height() - 18, button->width(), 16);
+    // Beside the picture, inside the edge: nothing but the toolbar picture in every state.
+    const QPoint faces[] = {{4, 20}, {button->width() - 5, 20}, {4, button->height() / 2 + 4}};
+
+    struct State {
+        const char* name;
+        std::function<void()> enter, leave;
+    };
+    const State states[] = {
+        {"normal", [] {}, [] {}},
+        {"hovered", [&] { button->setAttribute(Qt::WA_UnderMouse, true); },
+         [&] { button->setAttribute(Qt::WA_UnderMouse, false); }},
+        {"pressed", [&] {
+             button->setAttribute(Qt::WA_UnderMouse, true);
+             button->setDown(true);
+         },
+         [&] {
+             button->setDown(false);
+             button->setAttribute(Qt::WA_UnderMouse, false);
+         }},
+        {"disabled", [&] { button->setEnabled(false); }, [&] { button->setEnabled(true); }},
+    };
+    for (const State& state : states) {
+        state.enter();
+        const QImage face = ui.Panel1->grab(button->geometry()).toImage();
+        state.leave();
+        for (QPoint p : faces)
+            EXPECT_EQ(face.pixelColor(p), picture.pixelColor(ui.Image3->mapFrom(ui.Panel1, button->mapTo(ui.Panel1, p))))
+                << state.name << " face at " << p.x() << "," << p.y();
+        const int white = WhitePixels(face, caption);
+        EXPECT_GT(white, 15) << state.name << ": the caption shows";
+        EXPECT_LT(white, caption.width() * caption.height() / 3) << state.name << ": the caption stands out";
+    }
+}
+
+TEST_F(MainWindow, HeaderTakesItsColourAcrossTheWholeWidthWhenMaximised)
+{
+    Show();
+    emit ui.ImgBtnMax->OnClick();
+    QTRY_COMPARE(form.geometry(), MaximisedGeometry(form.screen()));
+    QApplication::processEvents();
+    QHeaderView* header = ui.ListView1->header();
+    const int last = header->sectionViewportPosition(4) + header->sectionSize(4);
+    ASSERT_LT(last + 40, header->width()) << "the columns leave room on the right";
+    const QImage img = header->viewport()->grab().toImage();
+    const int mid = img.height() / 2;
+    for (int x : {last + 10, (last + img.width()) / 2, img.width() - 5})
+        EXPECT_EQ(img.pixelColor(x, mid), HeaderColor) << "at " << x;
+    EXPECT_EQ(img.pixelColor(img.width() - 1, mid), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor((last + img.width()) / 2, 0), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor((last + img.width()) / 2, img.height() - 1), QColor(Qt::black));
+}
+
+bool Near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
+}
+
+// A selected row shows its selection in the Name column only; the other cells keep the list picture.
+TEST_F(MainWindow, ASelectedRowHighlightsItsNameWhicheverColumnWasClicked)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"a.pptx", "b.pptx", "c.pptx"})
+        paths << lectavo::testing::makeFile(dir.filePath(QString::fromLatin1(name)));
+    form.addPaths(paths);
+    Show();
+    QTreeView* list = ui.ListView1;
+    const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor background(172, 212, 234);
+    for (int column : {1, 2, 0}) {
+        const QRect clicked = list->visualRect(form.fileList().index(1, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, clicked.center());
+        QApplication::processEvents();
+        const QImage img = list->viewport()->grab().toImage();
+        for (int c = 0; c < 5; ++c) {
+            const QRect cell = list->visualRect(form.fileList().index(1, c));
+            const int x = std::min(cell.right(), img.width() - 1) - 3;
+            const QColor seen = img.pixelColor(x, cell.center().y());
+            EXPECT_TRUE(Near(seen, c == 0 ? highlight : background))
+                << "clicked column " << column << ", looked at column " << c << ": " << seen.name().toStdString();
+            const QColor above = img.pixelColor(x, list->visualRect(form.fileList().index(0, c)).center().y());
+            EXPECT_EQ(above, background) << "row 0, column " << c << ": " << above.name().toStdString();
+        }
+        QList<int> rows;
+        for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+            if (!rows.contains(index.row()))
+                rows << index.row();
+        EXPECT_EQ(rows, QList<int>{1}) << "clicked column " << column;
+    }
+}
+
+// The check boxes are white with a dark outline on the light-blue list, checked or not.
+TEST_F(MainWindow, CheckBoxesAreWhiteWithADarkOutline)
+{
+    QTemporaryDir dir;
+    form.addPaths({lectavo::testing::makeFile(dir.filePath(QStringLiteral("a.pptx"))),
+                   lectavo::testing::makeFile(dir.filePath(QStringLiteral("b.pptx")))});
+    form.fileList().setChecked(1, false);
+    Show();
+    const QImage img = ui.ListView1->viewport()->grab().toImage();
+    for (int row : {0, 1}) {
+        const QRect cell = ui.ListView1->visualRect(form.fileList().index(row, 0));
+        const QRect box(cell.left(), cell.top(), 22, cell.height());
+        int white = 0, dark = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                white += c == QColor(Qt::white);
+                dark += c.lightness() < 90;
+            }
+        EXPECT_GT(white, 30) << "row " << row << ": a white box";
+        EXPECT_GT(dark, 24) << "row " << row << ": a dark outline";
+    }
 }
 
 } // namespace

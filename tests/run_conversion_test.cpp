@@ -404,6 +404,13 @@ TEST_P(WriteFailureTest, IsReportedAndEndsTheRun)
     auto prefix = u"Failed to write the output file " + expectedPath + u": ";
     EXPECT_EQ(toUtf8(host.errors[0].substr(0, prefix.size())), toUtf8(prefix));
     EXPECT_GT(host.errors[0].size(), prefix.size()) << "the reason follows";
+    // The host is told the path and the reason apart, before the message.
+    const std::string dump = log.dump();
+    const std::string told = "host.writeFailed " + toUtf8(expectedPath) + ": ";
+    const auto toldAt = dump.find(told);
+    ASSERT_NE(toldAt, std::string::npos) << dump;
+    EXPECT_NE(dump[toldAt + told.size()], '\n') << "with its reason";
+    EXPECT_LT(toldAt, dump.find("host.error "));
     EXPECT_EQ(tail(4), "App.Quit()\n"
                        "host.hideProgress\n"
                        "host.status \n"

@@ -98,6 +98,8 @@ RunResult ConversionRun::run()
         bool stop = false;
         bool rowLoopBroken = false;
         std::optional<std::u16string> writeFailure;
+        std::u16string failedOutput;
+        std::string writeReason;
         try {
             lastFolder = m_host.outputFolder();
             const OutputNames names = outputNames(lastFolder, source, m_rules);
@@ -135,6 +137,8 @@ RunResult ConversionRun::run()
                     ++result.filesWritten;
                 } catch (const OutputError& e) {
                     writeFailure = writeFailedText(names.outputPath, e.what());
+                    failedOutput = names.outputPath;
+                    writeReason = e.what();
                 }
             }
         } catch (const std::exception&) {
@@ -147,6 +151,7 @@ RunResult ConversionRun::run()
             return endWithoutSuccess(RunEnd::Stopped, kStoppedText);
         }
         if (writeFailure) {
+            m_host.writeFailed(failedOutput, writeReason);
             m_host.showError(*writeFailure);
             return endWithoutSuccess(RunEnd::WriteFailed, u"");
         }

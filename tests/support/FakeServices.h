@@ -43,13 +43,15 @@ public:
 
 class FakeMessageBox : public platform::MessageBox {
 public:
-    void show(QWidget*, const QString& text, const QString& caption) override
+    void show(QWidget*, const QString& text, const QString& caption, const QString& detailsText) override
     {
         shown << caption + QStringLiteral(": ") + text;
+        details << detailsText;
         if (onShow)
             onShow();
     }
-    QStringList shown;  // "caption: text"
+    QStringList shown;    // "caption: text"
+    QStringList details;  // one per message, empty when it had none
     std::function<void()> onShow;
 };
 

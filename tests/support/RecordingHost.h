@@ -83,6 +83,10 @@ public:
     {
         m_log.line("host.openFailed " + text::toUtf8(sourcePath) + ": " + std::string(reason));
     }
+    void writeFailed(std::u16string_view outputPath, std::string_view reason) override
+    {
+        m_log.line("host.writeFailed " + text::toUtf8(outputPath) + ": " + std::string(reason));
+    }
     void pumpEvents() override
     {
         m_log.line(runActive ? "host.pump" : "host.pump (commands enabled)");

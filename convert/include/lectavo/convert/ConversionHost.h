@@ -57,6 +57,13 @@ public:
         text.save(outputPath, source);
     }
 
+    // Told before the message about an output file that could not be written, with the system's reason.
+    virtual void writeFailed(std::u16string_view outputPath, std::string_view reason)
+    {
+        (void)outputPath;
+        (void)reason;
+    }
+
     // Dispatches all pending events (where Stop and other commands reach the program).
     virtual void pumpEvents() = 0;
 
