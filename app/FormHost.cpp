@@ -7,7 +7,6 @@
 #include "FileNames.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "ui_Unit1.h"
 
 namespace {
 
@@ -33,23 +32,13 @@ std::u16string FormHost::outputFolder() const
     return m_form.form2() ? m_form.form2()->outputFolder().toStdU16String() : std::u16string();
 }
 
-void FormHost::setStatus(std::u16string_view text)
-{
-    QLabel* label = m_form.controls()->Label1;
-    label->setText(shown(text));
-    label->adjustSize();  // the status line is as wide as its text
-    label->repaint();
-}
+void FormHost::setStatus(std::u16string_view text) { m_form.setStatus(shown(text)); }
 
-void FormHost::showProgress() { m_form.controls()->ProgressBar1->show(); }
+void FormHost::showProgress() { m_form.showProgress(); }
 
-void FormHost::hideProgress() { m_form.controls()->ProgressBar1->hide(); }
+void FormHost::hideProgress() { m_form.hideProgress(); }
 
-void FormHost::setProgress(int maximum, int position)
-{
-    m_form.controls()->ProgressBar1->setMaximum(maximum);
-    m_form.controls()->ProgressBar1->setValue(position);
-}
+void FormHost::setProgress(int maximum, int position) { m_form.setProgress(maximum, position); }
 
 void FormHost::updateProgress(int total, int current) { m_form.UpdateProgress(total, current); }
 
@@ -70,9 +59,9 @@ void FormHost::writeFailed(std::u16string_view outputPath, std::string_view reas
 
 void FormHost::pumpEvents() { QCoreApplication::processEvents(); }
 
-bool FormHost::stopRequested() const { return m_form.StopFlag; }
+bool FormHost::stopRequested() const { return m_form.stopRequested(); }
 
-void FormHost::clearStopRequest() { m_form.StopFlag = false; }
+void FormHost::clearStopRequest() { m_form.clearStopRequest(); }
 
 void FormHost::openFolder(std::u16string_view folder)
 {

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     lectavo::app::Application application(argc, argv);
     application.setApplicationName(QStringLiteral("Lectavo"));
     application.setApplicationVersion(QStringLiteral(LECTAVO_VERSION));
-    application.setWindowIcon(lectavo::chrome::ApplicationIcon());
+    application.setWindowIcon(lectavo::chrome::applicationIcon());
 
     lectavo::automation::registerBuiltinEngine();
 

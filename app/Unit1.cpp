@@ -30,6 +30,9 @@ const QString TForm1::HomePageAddress = QStringLiteral("https://lectavo.org/");
 
 namespace {
 
+// The list's text and the progress bar share this green.
+const QColor kListGreen(0, 128, 0);
+
 // The open-file dialog's filters: description as the user reads it, then the patterns.
 QStringList openDialogFilters()
 {
@@ -70,7 +73,7 @@ TForm1::TForm1(lectavo::app::Services services, QWidget* parent)
     for (int c = 0; c < FileListModel::NUM_COLUMNS; ++c)
         header->resizeSection(c, FileListModel::columnWidth(c));
     QPalette listPalette = ui->ListView1->palette();
-    listPalette.setColor(QPalette::Text, QColor(0, 128, 0));
+    listPalette.setColor(QPalette::Text, kListGreen);
     listPalette.setColor(QPalette::Base, Qt::white);
     ui->ListView1->setPalette(listPalette);
 
@@ -119,20 +122,21 @@ void TForm1::connectCommands()
 void TForm1::FormCreate()
 {
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowIcon(lectavo::chrome::ApplicationIcon());
+    setWindowIcon(lectavo::chrome::applicationIcon());
     m_frame = new lectavo::chrome::WindowFrame({this, ui->Image1, ui->ImgBtnMin, ui->ImgBtnMax, ui->ImgBtnClose,
                                                 ui->Image2, ui->Panel1, ui->Label1, ui->PanelImage, ui->ImageM,
                                                 ui->ImageTop},
                                                this);
     m_frame->FormCreate();
-    m_frame->Connect();
+    m_frame->connectHandlers();
     lectavo::chrome::HookHeaderPaint(ui->ListView1, lectavo::chrome::HeaderColor);
-    lectavo::chrome::StyleListItems(ui->ListView1);  // first: a new style polishes the palette afresh
-    lectavo::chrome::PaintListBackground(ui->ListView1, ui->ImageBk->pixmap());
+    lectavo::chrome::styleListItems(ui->ListView1);  // first: a new style polishes the palette afresh
+    lectavo::chrome::paintListBackground(ui->ListView1, ui->ImageBk->pixmap());
     ui->Image3->lower();  // the toolbar picture lies under the toolbar buttons
 
     // Set once: the bar stays green for the life of the window.
-    ui->ProgressBar1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: rgb(0, 128, 0); }"));
+    ui->ProgressBar1->setStyleSheet(
+        QStringLiteral("QProgressBar::chunk { background-color: %1; }").arg(kListGreen.name()));
     ui->ProgressBar1->hide();
     StopFlag = false;
     ui->Memo1->hide();
@@ -173,12 +177,6 @@ QString TForm1::ChooseFolder(const QString& initial)
 {
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     return m_services.dialogs.chooseFolder(owner, QStringLiteral("Please Choose a Folder"), initial);
-}
-
-void TForm1::AddFileEntry(const QString& path)
-{
-    if (auto entry = lectavo::filelist::makeFileEntry(path, m_timeFormat))
-        m_fileList.append(std::move(*entry));
 }
 
 void TForm1::appendEntriesFor(const QStringList& paths, bool foldersAsScan)
@@ -408,6 +406,24 @@ void TForm1::selectRow(int row)
 void TForm1::UpdateProgress(int total, int current)
 {
     QCoreApplication::processEvents();
-    ui->ProgressBar1->setMaximum(total);
-    ui->ProgressBar1->setValue(current);
+    setProgress(total, current);
+}
+
+void TForm1::setStatus(const QString& text)
+{
+    ui->Label1->setText(text);
+    ui->Label1->adjustSize();  // the status line is as wide as its text
+    ui->Label1->repaint();
+}
+
+QString TForm1::status() const { return ui->Label1->text(); }
+
+void TForm1::showProgress() { ui->ProgressBar1->show(); }
+
+void TForm1::hideProgress() { ui->ProgressBar1->hide(); }
+
+void TForm1::setProgress(int maximum, int position)
+{
+    ui->ProgressBar1->setMaximum(maximum);
+    ui->ProgressBar1->setValue(position);
 }

@@ -27,17 +27,24 @@ public:
     void setForm2(TForm2* form2) { m_form2 = form2; }
     TForm2* form2() const { return m_form2; }
 
-    Ui::TForm1* controls() const { return ui.get(); }
     lectavo::filelist::FileListModel& fileList() { return m_fileList; }
     const lectavo::filelist::FileListModel& fileList() const { return m_fileList; }
 
-    bool StopFlag = false;
-    int SortColumn = 0;
+    // The status line shows `text` at once, as wide as the text.
+    void setStatus(const QString& text);
+    QString status() const;
+    // The progress indicator; it keeps its maximum and position while hidden.
+    void showProgress();
+    void hideProgress();
+    void setProgress(int maximum, int position);
+    // Stop sets the request, Convert and the run that honours it clear it.
+    bool stopRequested() const { return StopFlag; }
+    void clearStopRequest() { StopFlag = false; }
+    // The column whose header was clicked last; 0 until then.
+    int sortColumn() const { return SortColumn; }
 
     // The folder picker: the picked folder's path, or empty text when cancelled.
     QString ChooseFolder(const QString& initial);
-    // Appends one checked entry for the file at `path`; nothing when it cannot be found or read.
-    void AddFileEntry(const QString& path);
     // Converts every checked entry.
     void ConvertChecked();
     // Selects only `row` and scrolls it into view; nothing when there is no such row.
@@ -97,6 +104,8 @@ private:
     void toggleSelectedChecks();
 
     std::unique_ptr<Ui::TForm1> ui;
+    bool StopFlag = false;
+    int SortColumn = 0;
     lectavo::app::Services m_services;
     lectavo::filelist::FileListModel m_fileList;
     lectavo::filelist::TimeFormat m_timeFormat;

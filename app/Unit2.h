@@ -18,8 +18,6 @@ public:
     explicit TForm2(FolderPicker chooseFolder, QWidget* parent = nullptr);
     ~TForm2() override;
 
-    Ui::TForm2* controls() const { return ui.get(); }
-
     // The output folder setting: the field's text, read afresh by every reader.
     QString outputFolder() const;
     // The field's text at every start: the folder Output in the user's home.

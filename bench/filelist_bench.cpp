@@ -22,9 +22,15 @@ double seconds(F&& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// How many figures missed their target; any makes the program's status 1.
+int missedTargets = 0;
+
 void report(const char* what, double s)
 {
-    std::printf("%-44s %8.3f s  %s\n", what, s, s < 1.0 ? "ok (< 1 s)" : "SLOW (target < 1 s)");
+    const bool met = s < 1.0;
+    if (!met)
+        ++missedTargets;
+    std::printf("%-44s %8.3f s  %s\n", what, s, met ? "ok (< 1 s)" : "SLOW (target < 1 s)");
 }
 
 }  // namespace
@@ -73,5 +79,5 @@ int main(int argc, char** argv)
     report("Sort 100,000 rows by Name", seconds([&] { big.sortByColumn(FileListModel::NameColumn); }));
     report("Sort 100,000 rows by Size", seconds([&] { big.sortByColumn(FileListModel::SizeColumn); }));
     std::printf("rows: added %d, scanned %d, sorted %d\n", added.size(), scanned.size(), big.size());
-    return 0;
+    return missedTargets == 0 ? 0 : 1;
 }

@@ -88,7 +88,7 @@ public:
         box.moveCenter(option->rect.center());
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(CheckBoxOutline);
+        painter->setPen(kCheckBoxOutline);
         painter->setBrush(Qt::white);
         painter->drawRect(box.adjusted(0, 0, -1, -1));
         const QRectF inner = QRectF(box).adjusted(3, 3, -3, -3);
@@ -98,9 +98,9 @@ public:
             tick.moveTo(inner.left(), inner.center().y());
             tick.lineTo(inner.left() + inner.width() * 0.4, inner.bottom());
             tick.lineTo(inner.right(), inner.top());
-            painter->strokePath(tick, QPen(CheckBoxOutline, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter->strokePath(tick, QPen(kCheckBoxOutline, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         } else if (option->state & State_NoChange) {
-            painter->fillRect(inner, CheckBoxOutline);
+            painter->fillRect(inner, kCheckBoxOutline);
         }
         painter->restore();
     }
@@ -130,7 +130,7 @@ private:
     bool m_painting = false;
 };
 
-QHeaderView* ColumnHeader(QAbstractItemView* list)
+QHeaderView* columnHeader(QAbstractItemView* list)
 {
     for (QHeaderView* header : list->findChildren<QHeaderView*>())
         if (header->orientation() == Qt::Horizontal)
@@ -142,7 +142,7 @@ QHeaderView* ColumnHeader(QAbstractItemView* list)
 
 void HookHeaderPaint(QAbstractItemView* list, QColor colour)
 {
-    QHeaderView* header = ColumnHeader(list);
+    QHeaderView* header = columnHeader(list);
     if (!header)
         return;
     auto* style = new HeaderFaceStyle(colour);
@@ -152,14 +152,14 @@ void HookHeaderPaint(QAbstractItemView* list, QColor colour)
     header->viewport()->update();
 }
 
-void StyleListItems(QAbstractItemView* list)
+void styleListItems(QAbstractItemView* list)
 {
     auto* style = new ListItemStyle;
     style->setParent(list);
     list->setStyle(style);
 }
 
-void PaintListBackground(QAbstractItemView* list, const QPixmap& background)
+void paintListBackground(QAbstractItemView* list, const QPixmap& background)
 {
     // Styles that read the brush's colour (check box faces) get the picture's own colour, not black.
     const QImage img = background.toImage();

@@ -7,7 +7,7 @@
 
 namespace {
 
-TWMMouse Record(TWMMouse::Kind kind, const QMouseEvent& e)
+TWMMouse mouseRecord(TWMMouse::Kind kind, const QMouseEvent& e)
 {
     return {kind, e.buttons(), e.modifiers(), e.position().toPoint()};
 }
@@ -25,7 +25,7 @@ QPixmap TImgBtn::Picture() const
     return pixmap();
 }
 
-void TImgBtn::Show(const QPixmap& pic)
+void TImgBtn::showFace(const QPixmap& pic)
 {
     if (pic.isNull())
         clear();
@@ -35,7 +35,7 @@ void TImgBtn::Show(const QPixmap& pic)
 
 void TImgBtn::SetPic(const QPixmap& pic)
 {
-    Show(pic);
+    showFace(pic);
     m_pic = pic;
 }
 
@@ -43,44 +43,44 @@ void TImgBtn::SetPicDisable(const QPixmap& pic)
 {
     m_picDisable = pic;
     if (!m_enabled)
-        Show(m_picDisable);
+        showFace(m_picDisable);
 }
 
 void TImgBtn::SetEnabled(bool enabled)
 {
     QWidget::setEnabled(enabled);
     m_enabled = enabled;
-    Show(enabled ? m_picUp : m_picDisable);
+    showFace(enabled ? m_picUp : m_picDisable);
 }
 
-void TImgBtn::Raise(const TOnMouseEvent& handler, TWMMouse& msg)
+void TImgBtn::raiseEvent(const TOnMouseEvent& handler, TWMMouse& msg)
 {
     if (handler)
         handler(msg);
 }
 
-void TImgBtn::MouseEnter(TWMMouse msg)
+void TImgBtn::handleMouseEnter(TWMMouse msg)
 {
-    if (!Active())
+    if (!isActive())
         return;
     m_hover = true;
-    Show(m_pressed ? m_picDown : m_picUp);
-    Raise(m_onMouseEnter, msg);
+    showFace(m_pressed ? m_picDown : m_picUp);
+    raiseEvent(m_onMouseEnter, msg);
 }
 
-void TImgBtn::MouseLeave(TWMMouse msg)
+void TImgBtn::handleMouseLeave(TWMMouse msg)
 {
-    if (!Active())
+    if (!isActive())
         return;
     m_hover = false;
-    Show(m_pic);
-    Raise(m_onMouseLeave, msg);
+    showFace(m_pic);
+    raiseEvent(m_onMouseLeave, msg);
 }
 
 void TImgBtn::enterEvent(QEnterEvent* event)
 {
     m_movedOut = false;
-    MouseEnter({TWMMouse::Kind::Enter, event->buttons(), event->modifiers(), event->position().toPoint()});
+    handleMouseEnter({TWMMouse::Kind::Enter, event->buttons(), event->modifiers(), event->position().toPoint()});
 }
 
 void TImgBtn::leaveEvent(QEvent*)
@@ -91,7 +91,7 @@ void TImgBtn::leaveEvent(QEvent*)
         m_movedOut = false;
         return;
     }
-    MouseLeave({TWMMouse::Kind::Leave, Qt::NoButton, Qt::NoModifier, mapFromGlobal(QCursor::pos())});
+    handleMouseLeave({TWMMouse::Kind::Leave, Qt::NoButton, Qt::NoModifier, mapFromGlobal(QCursor::pos())});
 }
 
 void TImgBtn::mousePressEvent(QMouseEvent* event)
@@ -104,13 +104,13 @@ void TImgBtn::mousePressEvent(QMouseEvent* event)
     event->accept();
     m_pressBegan = true;
     m_movedOut = false;
-    if (!Active())
+    if (!isActive())
         return;
     m_pressed = true;
     if (m_hover)
-        Show(m_picDown);
-    TWMMouse msg = Record(TWMMouse::Kind::LButtonDown, *event);
-    Raise(m_onMouseDown, msg);
+        showFace(m_picDown);
+    TWMMouse msg = mouseRecord(TWMMouse::Kind::LButtonDown, *event);
+    raiseEvent(m_onMouseDown, msg);
 }
 
 void TImgBtn::mouseMoveEvent(QMouseEvent* event)
@@ -122,10 +122,10 @@ void TImgBtn::mouseMoveEvent(QMouseEvent* event)
     const bool inside = rect().contains(event->position().toPoint());
     if (!inside && !m_movedOut) {
         m_movedOut = true;
-        MouseLeave(Record(TWMMouse::Kind::Leave, *event));
+        handleMouseLeave(mouseRecord(TWMMouse::Kind::Leave, *event));
     } else if (inside && m_movedOut) {
         m_movedOut = false;
-        MouseEnter(Record(TWMMouse::Kind::Enter, *event));
+        handleMouseEnter(mouseRecord(TWMMouse::Kind::Enter, *event));
     }
 }
 
@@ -140,11 +140,11 @@ void TImgBtn::mouseReleaseEvent(QMouseEvent* event)
     m_pressBegan = false;
     if (click)
         emit OnClick();
-    if (!Active())
+    if (!isActive())
         return;
     m_pressed = false;
     if (m_hover)
-        Show(m_picUp);
-    TWMMouse msg = Record(TWMMouse::Kind::LButtonUp, *event);
-    Raise(m_onMouseUp, msg);
+        showFace(m_picUp);
+    TWMMouse msg = mouseRecord(TWMMouse::Kind::LButtonUp, *event);
+    raiseEvent(m_onMouseUp, msg);
 }

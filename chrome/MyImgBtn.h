@@ -78,11 +78,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool Active() const { return m_enabled && m_supported; }
-    void Show(const QPixmap& pic);
-    void MouseEnter(TWMMouse msg);
-    void MouseLeave(TWMMouse msg);
-    static void Raise(const TOnMouseEvent& handler, TWMMouse& msg);
+    bool isActive() const { return m_enabled && m_supported; }
+    void showFace(const QPixmap& pic);
+    void handleMouseEnter(TWMMouse msg);
+    void handleMouseLeave(TWMMouse msg);
+    static void raiseEvent(const TOnMouseEvent& handler, TWMMouse& msg);
 
     QPixmap m_pic, m_picUp, m_picDown, m_picDisable;
     bool m_hover = false;

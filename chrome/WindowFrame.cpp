@@ -44,7 +44,7 @@ void LoadButtonSkin(TImgBtn* btn, const QPixmap& sprite, int w, int h, int x, in
     btn->SetPicDown(face(2));
 }
 
-QRegion RoundedWindowRegion(QSize size)
+QRegion roundedWindowRegion(QSize size)
 {
     const int w = size.width(), h = size.height();
     QRegion region(0, 0, w, h);
@@ -60,7 +60,7 @@ QRegion RoundedWindowRegion(QSize size)
     return region;
 }
 
-void DrawIconAndCaption(QPixmap& bar, const QIcon& icon, const QString& caption, const QFont& base, int right)
+void drawIconAndCaption(QPixmap& bar, const QIcon& icon, const QString& caption, const QFont& base, int right)
 {
     QPainter p(&bar);
     if (!icon.isNull())
@@ -70,12 +70,12 @@ void DrawIconAndCaption(QPixmap& bar, const QIcon& icon, const QString& caption,
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    const QRect box(QPoint(CaptionLeft, 2), QPoint(right - 1, bar.height() - 1));
+    const QRect box(QPoint(kCaptionLeft, 2), QPoint(right - 1, bar.height() - 1));
     p.setClipRect(box);
     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
 }
 
-QRect MaximisedGeometry(const QScreen* screen)
+QRect maximisedGeometry(const QScreen* screen)
 {
     if (!screen)
         return {};
@@ -83,7 +83,7 @@ QRect MaximisedGeometry(const QScreen* screen)
     return QRect(s.left(), s.top(), s.width(), s.height() - 30);
 }
 
-QIcon ApplicationIcon()
+QIcon applicationIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48, 128, 256})
@@ -91,7 +91,7 @@ QIcon ApplicationIcon()
     return icon;
 }
 
-WindowFrame::WindowFrame(Parts parts, QObject* parent) : QObject(parent), m(parts)
+WindowFrame::WindowFrame(Parts parts, QObject* parent) : QObject(parent), m_parts(parts)
 {
     m_system.startMove = [](QWidget* form) {
         if (QWindow* window = form->windowHandle())
@@ -100,99 +100,99 @@ WindowFrame::WindowFrame(Parts parts, QObject* parent) : QObject(parent), m(part
     m_system.minimise = [](QWidget* form) { form->showMinimized(); };
 }
 
-bool WindowFrame::IsNormal() const
+bool WindowFrame::isNormal() const
 {
-    return !m_maximised && !(m.form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    return !m_maximised && !(m_parts.form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-QPixmap WindowFrame::Sprite() const
+QPixmap WindowFrame::sprite() const
 {
-    return m.imageM->pixmap();
+    return m_parts.imageM->pixmap();
 }
 
-void WindowFrame::ApplyShape()
+void WindowFrame::applyShape()
 {
-    m.form->setMask(RoundedWindowRegion(m.form->size()));
+    m_parts.form->setMask(roundedWindowRegion(m_parts.form->size()));
 }
 
-void WindowFrame::ComposeTitle()
+void WindowFrame::composeTitle()
 {
-    QPixmap bar = ComposeTitleBar(m.image1->size(), m.imageTop->pixmap(), TitleCap, TitleCopyHeight);
-    DrawIconAndCaption(bar, m.form->windowIcon(), m.form->windowTitle(), m.form->font(), CaptionRight);
-    m.image1->setPixmap(bar);
+    QPixmap bar = ComposeTitleBar(m_parts.image1->size(), m_parts.imageTop->pixmap(), kTitleCap, kTitleCopyHeight);
+    drawIconAndCaption(bar, m_parts.form->windowIcon(), m_parts.form->windowTitle(), m_parts.form->font(), kCaptionRight);
+    m_parts.image1->setPixmap(bar);
 }
 
-void WindowFrame::PlaceButton(TImgBtn* btn, int fromRight, int top)
+void WindowFrame::placeButton(TImgBtn* btn, int fromRight, int top)
 {
     btn->raise();
-    btn->move(m.form->width() - fromRight, top);
+    btn->move(m_parts.form->width() - fromRight, top);
 }
 
-void WindowFrame::PlaceButtons()
+void WindowFrame::placeButtons()
 {
-    PlaceButton(m.btnMin, 87, 3);
-    PlaceButton(m.btnMax, 62, 3);
-    PlaceButton(m.btnClose, 37, 3);
+    placeButton(m_parts.btnMin, kMinimiseFromRight, kButtonTop);
+    placeButton(m_parts.btnMax, kMaximiseFromRight, kButtonTop);
+    placeButton(m_parts.btnClose, kCloseFromRight, kButtonTop);
 }
 
-void WindowFrame::PlaceStatusLine()
+void WindowFrame::placeStatusLine()
 {
-    m.label1->raise();
-    const int left = m.image2->x() + m.panel1->width() / 2 - 10;
+    m_parts.label1->raise();
+    const int left = m_parts.image2->x() + m_parts.panel1->width() / 2 - 10;
     // The label reaches the strip's right end, so any text grows to the right without a resize.
-    const int height = std::max(m.label1->height(), m.label1->fontMetrics().height());
-    m.label1->setGeometry(left, m.image2->y() + 6, std::max(m.image2->x() + m.image2->width() - left, 1), height);
+    const int height = std::max(m_parts.label1->height(), m_parts.label1->fontMetrics().height());
+    m_parts.label1->setGeometry(left, m_parts.image2->y() + 6, std::max(m_parts.image2->x() + m_parts.image2->width() - left, 1), height);
 }
 
 void WindowFrame::FormCreate()
 {
     // The title picture follows the window's width, so its own width must not hold the window wide.
-    m.image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m.image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (QLayout* layout = m.form->layout())
+    m_parts.image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_parts.image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (QLayout* layout = m_parts.form->layout())
         layout->activate();
 
-    ApplyShape();
-    m.panelImage->hide();
-    ComposeTitle();
-    const QPixmap sprite = Sprite();
-    PlaceButton(m.btnMin, 87, 3);
-    LoadButtonSkin(m.btnMin, sprite, FaceWidth, FaceHeight, 0, 0);
-    PlaceButton(m.btnMax, 62, 3);
-    LoadButtonSkin(m.btnMax, sprite, FaceWidth, FaceHeight, MaximiseFaceX, 0);
-    PlaceButton(m.btnClose, 37, 3);
-    LoadButtonSkin(m.btnClose, sprite, FaceWidth, FaceHeight, 50, 0);
-    PlaceStatusLine();
+    applyShape();
+    m_parts.panelImage->hide();
+    composeTitle();
+    const QPixmap faces = sprite();
+    placeButton(m_parts.btnMin, kMinimiseFromRight, kButtonTop);
+    LoadButtonSkin(m_parts.btnMin, faces, kFaceWidth, kFaceHeight, kMinimiseFaceX, kFaceY);
+    placeButton(m_parts.btnMax, kMaximiseFromRight, kButtonTop);
+    LoadButtonSkin(m_parts.btnMax, faces, kFaceWidth, kFaceHeight, kMaximiseFaceX, kFaceY);
+    placeButton(m_parts.btnClose, kCloseFromRight, kButtonTop);
+    LoadButtonSkin(m_parts.btnClose, faces, kFaceWidth, kFaceHeight, kCloseFaceX, kFaceY);
+    placeStatusLine();
 }
 
 void WindowFrame::FormResize()
 {
-    ApplyShape();
-    ComposeTitle();
-    PlaceButtons();
-    PlaceStatusLine();
-    if (m.form->isMaximized() && !m_maximised) {
+    applyShape();
+    composeTitle();
+    placeButtons();
+    placeStatusLine();
+    if (m_parts.form->isMaximized() && !m_maximised) {
         m_maximised = true;
-        m_normalGeometry = m.form->normalGeometry();
+        m_normalGeometry = m_parts.form->normalGeometry();
     }
     if (m_maximised) {
-        const QRect target = MaximisedGeometry(m.form->screen());
-        if (target.isValid() && m.form->geometry() != target)
-            m.form->setGeometry(target);
+        const QRect target = maximisedGeometry(m_parts.form->screen());
+        if (target.isValid() && m_parts.form->geometry() != target)
+            m_parts.form->setGeometry(target);
     }
 }
 
-void WindowFrame::Connect()
+void WindowFrame::connectHandlers()
 {
-    m.image1->installEventFilter(this);
-    connect(m.btnMin, &TImgBtn::OnClick, this, &WindowFrame::ImgBtnMinClick);
-    connect(m.btnMax, &TImgBtn::OnClick, this, &WindowFrame::ImgBtnMaxClick);
-    connect(m.btnClose, &TImgBtn::OnClick, this, &WindowFrame::ImgBtnCloseClick);
+    m_parts.image1->installEventFilter(this);
+    connect(m_parts.btnMin, &TImgBtn::OnClick, this, &WindowFrame::ImgBtnMinClick);
+    connect(m_parts.btnMax, &TImgBtn::OnClick, this, &WindowFrame::ImgBtnMaxClick);
+    connect(m_parts.btnClose, &TImgBtn::OnClick, this, &WindowFrame::ImgBtnCloseClick);
 }
 
 bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m.image1) {
+    if (watched == m_parts.image1) {
         if (event->type() == QEvent::MouseButtonPress)
             Image1MouseDown(static_cast<QMouseEvent*>(event)->button());
         else if (event->type() == QEvent::MouseButtonDblClick)
@@ -204,7 +204,7 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
 void WindowFrame::Image1MouseDown(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton && !m_maximised)
-        m_system.startMove(m.form);
+        m_system.startMove(m_parts.form);
 }
 
 void WindowFrame::Image1DblClick()
@@ -215,7 +215,7 @@ void WindowFrame::Image1DblClick()
 void WindowFrame::ImgBtnMinClick()
 {
     try {
-        m_system.minimise(m.form);
+        m_system.minimise(m_parts.form);
     } catch (...) {
         // Minimising is a convenience; a failure leaves the window as it was.
     }
@@ -223,28 +223,28 @@ void WindowFrame::ImgBtnMinClick()
 
 void WindowFrame::ImgBtnMaxClick()
 {
-    if (IsNormal()) {
-        PlaceButton(m.btnMax, 62, 3);
-        LoadButtonSkin(m.btnMax, Sprite(), FaceWidth, FaceHeight, RestoreFaceX, 0);
-        m_normalGeometry = m.form->geometry();
+    if (isNormal()) {
+        placeButton(m_parts.btnMax, kMaximiseFromRight, kButtonTop);
+        LoadButtonSkin(m_parts.btnMax, sprite(), kFaceWidth, kFaceHeight, kRestoreFaceX, kFaceY);
+        m_normalGeometry = m_parts.form->geometry();
         m_maximised = true;
         // The window sets its maximised geometry itself, the same with or without a window manager.
-        const QRect target = MaximisedGeometry(m.form->screen());
+        const QRect target = maximisedGeometry(m_parts.form->screen());
         if (target.isValid())
-            m.form->setGeometry(target);
+            m_parts.form->setGeometry(target);
     } else {
-        PlaceButton(m.btnMax, 62, 1);
-        LoadButtonSkin(m.btnMax, Sprite(), FaceWidth, FaceHeight, MaximiseFaceX, 0);
+        placeButton(m_parts.btnMax, kMaximiseFromRight, kRestoredButtonTop);
+        LoadButtonSkin(m_parts.btnMax, sprite(), kFaceWidth, kFaceHeight, kMaximiseFaceX, kFaceY);
         m_maximised = false;
-        m.form->setWindowState(m.form->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        m_parts.form->setWindowState(m_parts.form->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         if (m_normalGeometry.isValid())
-            m.form->setGeometry(m_normalGeometry);
+            m_parts.form->setGeometry(m_normalGeometry);
     }
 }
 
 void WindowFrame::ImgBtnCloseClick()
 {
-    m.form->close();
+    m_parts.form->close();
 }
 
 } // namespace lectavo::chrome

@@ -17,11 +17,18 @@ class TImgBtn;
 namespace lectavo::chrome {
 
 // Sizes of the skin pictures and of the title bar layout.
-inline constexpr int TitleCap = 200;       // width of each cap of the title template
-inline constexpr int TitleCopyHeight = 35; // template rows copied into the title bar
-inline constexpr int FaceWidth = 25, FaceHeight = 31;
-inline constexpr int MaximiseFaceX = 25, RestoreFaceX = 76;
-inline constexpr int CaptionLeft = 34, CaptionRight = 234;
+inline constexpr int kTitleCap = 200;       // width of each cap of the title template
+inline constexpr int kTitleCopyHeight = 35; // template rows copied into the title bar
+inline constexpr int kFaceWidth = 25, kFaceHeight = 31;
+// Where each title button's faces start in the sprite: normal, hover and pressed below each other.
+inline constexpr int kMinimiseFaceX = 0, kMaximiseFaceX = 25, kCloseFaceX = 50, kRestoreFaceX = 76;
+inline constexpr int kFaceY = 0;
+// Where the title buttons stand: their left edge counted from the window's right edge, and their top.
+inline constexpr int kMinimiseFromRight = 87, kMaximiseFromRight = 62, kCloseFromRight = 37;
+inline constexpr int kButtonTop = 3;
+// Restoring puts the maximise button this high until the next resize places it at kButtonTop.
+inline constexpr int kRestoredButtonTop = 1;
+inline constexpr int kCaptionLeft = 34, kCaptionRight = 234;
 
 // The title bar picture for `size`: the template's left cap, its column `cap` stretched over the
 // middle, its right cap; only `height` template rows are copied. Caps overlap when size is narrow.
@@ -32,17 +39,17 @@ QPixmap ComposeTitleBar(QSize size, const QPixmap& tpl, int cap, int height);
 void LoadButtonSkin(TImgBtn* btn, const QPixmap& sprite, int w, int h, int x, int y);
 
 // The window outline: the rectangle of `size` with 6 x 6 corner ellipses cut off.
-QRegion RoundedWindowRegion(QSize size);
+QRegion roundedWindowRegion(QSize size);
 
 // Draws `icon` at (10, 5) as 16 x 16 and `caption` in white bold 12 point, vertically centred,
 // clipped to the rectangle from (34, 2) to (right, bar height).
-void DrawIconAndCaption(QPixmap& bar, const QIcon& icon, const QString& caption, const QFont& base, int right);
+void drawIconAndCaption(QPixmap& bar, const QIcon& icon, const QString& caption, const QFont& base, int right);
 
 // Where the maximised window stands: the whole width of the screen, its height less 30.
-QRect MaximisedGeometry(const QScreen* screen);
+QRect maximisedGeometry(const QScreen* screen);
 
 // The application icon drawn for the window, in all its sizes.
-QIcon ApplicationIcon();
+QIcon applicationIcon();
 
 // The skinned frame of the main window: shape, title bar, its three buttons, status line placement,
 // dragging, maximise and restore, minimise and close. It works on the window's own widgets.
@@ -69,17 +76,17 @@ public:
     };
 
     explicit WindowFrame(Parts parts, QObject* parent = nullptr);
-    void SetSystem(System system) { m_system = std::move(system); }
+    void setSystem(System system) { m_system = std::move(system); }
 
     // The frame steps of the window's creation: shape, title bar, buttons, caption, status line.
     void FormCreate();
     // Rebuilds the frame for the window's new size; a maximised window gets the maximised geometry.
     void FormResize();
     // Routes the title bar's presses and double-clicks and the buttons' clicks to the handlers below.
-    void Connect();
+    void connectHandlers();
 
     // Whether the frame shows the window maximised (by its button, its title bar or the window manager).
-    bool Maximised() const { return m_maximised; }
+    bool maximised() const { return m_maximised; }
 
     // Left press on the title bar of a window that is not maximised: the system moves the window.
     void Image1MouseDown(Qt::MouseButton button);
@@ -93,15 +100,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool IsNormal() const;
-    QPixmap Sprite() const;
-    void ApplyShape();
-    void ComposeTitle();
-    void PlaceButton(TImgBtn* btn, int fromRight, int top);
-    void PlaceButtons();
-    void PlaceStatusLine();
+    bool isNormal() const;
+    QPixmap sprite() const;
+    void applyShape();
+    void composeTitle();
+    void placeButton(TImgBtn* btn, int fromRight, int top);
+    void placeButtons();
+    void placeStatusLine();
 
-    Parts m;
+    Parts m_parts;
     System m_system;
     QRect m_normalGeometry;
     // Qt drops its own maximised state as soon as the geometry is set, so the frame keeps it.

@@ -22,7 +22,7 @@ void PrintTo(const Picture& p, std::ostream* os)
     *os << p.path;
 }
 
-std::vector<Picture> Pictures()
+std::vector<Picture> pictures()
 {
     const QSize icon(32, 32);
     return {
@@ -54,7 +54,7 @@ std::vector<Picture> Pictures()
     };
 }
 
-QImage Load(const char* path)
+QImage load(const char* path)
 {
     return QImage(QStringLiteral(":/art/") + QLatin1String(path));
 }
@@ -64,7 +64,7 @@ class ArtworkPicture : public ::testing::TestWithParam<Picture> {};
 TEST_P(ArtworkPicture, HasItsSizeAndAlpha)
 {
     const Picture& p = GetParam();
-    const QImage img = Load(p.path);
+    const QImage img = load(p.path);
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.size(), p.size);
     EXPECT_EQ(img.hasAlphaChannel(), p.alpha);
@@ -78,12 +78,12 @@ TEST_P(ArtworkPicture, HasItsSizeAndAlpha)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Artwork, ArtworkPicture, ::testing::ValuesIn(Pictures()),
+INSTANTIATE_TEST_SUITE_P(Artwork, ArtworkPicture, ::testing::ValuesIn(pictures()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Artwork, ListBackgroundIsOneLightBlue)
 {
-    const QImage img = Load("skin/imagebk.png");
+    const QImage img = load("skin/imagebk.png");
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             ASSERT_EQ(img.pixelColor(x, y), QColor(172, 212, 234)) << x << "," << y;
@@ -91,7 +91,7 @@ TEST(Artwork, ListBackgroundIsOneLightBlue)
 
 TEST(Artwork, SideStripsAreMirroredBluesDarkOutside)
 {
-    const QImage left = Load("strip/image9.png"), right = Load("strip/image10.png");
+    const QImage left = load("strip/image9.png"), right = load("strip/image10.png");
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(left.pixel(x, y), left.pixel(x, 0)) << "every row alike";
@@ -104,7 +104,7 @@ TEST(Artwork, SideStripsAreMirroredBluesDarkOutside)
 
 TEST(Artwork, TitleCapsJoinTheStretchedColumnWithoutASeam)
 {
-    const QImage tpl = Load("skin/imagetop.png");
+    const QImage tpl = load("skin/imagetop.png");
     for (int y = 0; y < 35; ++y) {
         const QColor mid = tpl.pixelColor(200, y);
         for (int x : {196, 199, 201, 598, 599, 602}) {
@@ -118,7 +118,7 @@ TEST(Artwork, TitleCapsJoinTheStretchedColumnWithoutASeam)
 
 TEST(Artwork, ButtonFacesStandOnOneTransparentGrey)
 {
-    const QImage sprite = Load("skin/imagem.png");
+    const QImage sprite = load("skin/imagem.png");
     const QRgb key = sprite.pixel(0, 30);
     for (int row = 0; row < 3; ++row)
         for (int x : {0, 25, 50, 76}) {

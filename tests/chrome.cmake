@@ -5,5 +5,4 @@ if(LECTAVO_BUILD_GUI)
     lectavo_test(main_window_chrome_tests QT
         SOURCES main_window_chrome_test.cpp
         LIBS lectavo::app)
-    set_target_properties(main_window_chrome_tests PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/resources)
 endif()

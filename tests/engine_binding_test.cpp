@@ -8,6 +8,7 @@
 #include "lectavo/convert/BuiltinEngine.h"
 #include "support/Packages.h"
 #include "support/RunChain.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,15 +21,13 @@ using Role = TextShape::Role;
 // Two decks on disk: "two" (two slides, pictures, a shape without text body) and "one".
 class Decks {
 public:
-    Decks() : m_dir(std::filesystem::temp_directory_path() / ("lectavo-binding-" + std::to_string(::getpid())))
+    Decks()
     {
-        std::filesystem::create_directories(m_dir);
         write("two.pptx", deckBytes({slide({{Role::Title, "Café"}, {Role::Body, "a\nb\vc"}}, {{32, 32}}),
                                      slide({{Role::Rectangle, ""}, {Role::SlideNumber, "9"}}, {}, true)}));
         write("one.pptx", deckBytes({slide({{Role::TextBox, "only"}})}));
         write("broken.pptx", "PK\x03\x04 not really");
     }
-    ~Decks() { std::filesystem::remove_all(m_dir); }
     std::u16string path(const char* name) const { return lectavo::text::fromUtf8((m_dir / name).string()); }
     std::string path8(const char* name) const { return (m_dir / name).string(); }
 
@@ -37,7 +36,7 @@ private:
     {
         std::ofstream((m_dir / name).string(), std::ios::binary) << bytes;
     }
-    std::filesystem::path m_dir;
+    lectavo::testing::TempDir m_dir;
 };
 
 const Decks& decks()

@@ -7,7 +7,10 @@
 #include "lectavo/engine/Reader.h"
 #include "legacy/LegacyReader.h"
 #include "ooxml/OoxmlReader.h"
+#include "ooxml/XmlBytes.h"
 #include "support/Packages.h"
+#include "support/TempDir.h"
+#include "support/ZipSurgery.h"
 
 namespace {
 
@@ -30,6 +33,15 @@ struct ReadCase {
     std::function<std::string()> package;
     std::string expected;  // dump()
 };
+
+// The text with a byte order mark, each character widened to UTF-16LE.
+std::string utf16le(std::string_view ascii)
+{
+    std::string wide = "\xFF\xFE";
+    for (char c : ascii)
+        wide += std::string{c, '\0'};
+    return wide;
+}
 
 std::string oneSlide(std::string_view shapes, std::string_view ns = {}) { return packageWithSlide(slideXml(shapes, ns)); }
 
@@ -161,10 +173,7 @@ std::vector<ReadCase> readCases()
          [] {
              std::string xml = slideXml(sp("<a:p>" + run("wide") + "</a:p>"));
              replaceAll(xml, "UTF-8", "UTF-16");
-             std::string wide = "\xFF\xFE";
-             for (char c : xml)
-                 wide += std::string{c, '\0'};
-             return packageWithSlide(wide);
+             return packageWithSlide(utf16le(xml));
          },
          "slide 1\n  text \"wide\"\n"},
         {"TextAsStoredEscapesCdataSpacesSurrogates",
@@ -173,6 +182,25 @@ std::vector<ReadCase> readCases()
                                 "<a:r><a:t><![CDATA[<raw>]]></a:t></a:r><a:r><a:t>  two  </a:t></a:r></a:p><a:p/>"));
          },
          "slide 1\n  text \" a & b \xF0\x9F\x98\x80<raw>  two  \\r\"\n"},
+        {"ReferencesAndAmpersandsWhereTheyArePlainText",
+         [] {
+             return oneSlide("<!-- a & b --><?note & ?>" +
+                             sp("<a:p>" + run("&lt;&gt;&amp;&apos;&quot;&#65;&#x42;&#x00043;") +
+                                "<a:r><a:t><![CDATA[&nbsp; & ]]></a:t></a:r></a:p>"));
+         },
+         "slide 1\n  text \"<>&'\"ABC&nbsp; & \"\n"},
+        {"Utf8ByteOrderMark", [] { return packageWithSlide("\xEF\xBB\xBF" + slideXml(sp("<a:p>" + run("marked") + "</a:p>"))); },
+         "slide 1\n  text \"marked\"\n"},
+        {"Utf16BigEndianWithoutMarkOrDeclaration",
+         [] {
+             std::string xml = slideXml(sp("<a:p>" + run("wide") + "</a:p>"));
+             xml.erase(0, xml.find("?>") + 2);
+             std::string wide;
+             for (char c : xml)
+                 wide += std::string{'\0', c};
+             return packageWithSlide(wide);
+         },
+         "slide 1\n  text \"wide\"\n"},
     };
     for (DeckKind kind : {DeckKind::Presentation, DeckKind::SlideShow, DeckKind::Template, DeckKind::MacroPresentation,
                           DeckKind::MacroSlideShow, DeckKind::MacroTemplate}) {
@@ -205,6 +233,7 @@ struct BadCase {
     std::function<std::string()> package;
     OpenFailure expected;
     lectavo::engine::detail::Limits limits = {};
+    std::string reason = {};  // a piece of the message, where it names the fault
 };
 
 std::string withPart(std::string_view name, std::string data)
@@ -226,6 +255,43 @@ std::string withSlideTarget(std::string_view target)
     Parts parts = deckOf(1);
     replaceAll(part(parts, "ppt/_rels/presentation.xml.rels").data, "slides/slide1.xml", target);
     return lectavo::deckwriter::zipParts(parts);
+}
+
+// A one-slide deck whose only run holds `markup` as it stands in the part.
+std::string withRun(std::string_view markup)
+{
+    return withPart("ppt/slides/slide1.xml", slideXml(sp("<a:p>" + run(markup) + "</a:p>")));
+}
+
+// A one-slide deck that also holds a copy of the slide part under the name `twin`.
+std::string withTwinOfSlide(std::string_view twin)
+{
+    Parts parts = deckOf(1);
+    const std::string placeholder = "ppt/slides/" + std::string(twin.size() - 11, 'x');
+    parts.push_back({placeholder, part(parts, "ppt/slides/slide1.xml").data});
+    std::string zip = lectavo::deckwriter::zipParts(parts);
+    renameEntry(zip, placeholder, twin);
+    return zip;
+}
+
+std::string withDeclaredSize(std::uint32_t size)
+{
+    std::string zip = lectavo::deckwriter::zipParts(deckOf(1));
+    declareSize(zip, "ppt/slides/slide1.xml", size);
+    return zip;
+}
+
+// A deck of `slides` slides that all name the part of the first: a title and a slide-number field.
+Parts slidesSharingOnePart(int slides)
+{
+    DeckContent deck;
+    for (int i = 0; i < slides; ++i)
+        deck.slides.push_back(slide({{Role::Title, "same"}, {Role::SlideNumber, "0"}}));
+    Parts parts = lectavo::deckwriter::deckParts(deck);
+    std::string& rels = part(parts, "ppt/_rels/presentation.xml.rels").data;
+    for (int i = 2; i <= slides; ++i)
+        replaceAll(rels, "slides/slide" + std::to_string(i) + ".xml\"", i % 2 ? "slides/slide1.xml\"" : "slides/SLIDE1.xml\"");
+    return parts;
 }
 
 std::vector<BadCase> badCases()
@@ -316,6 +382,106 @@ std::vector<BadCase> badCases()
          {.partBytes = 1 << 20, .totalBytes = 16 * 1024}},
         {"TooManyEntries", [] { return lectavo::deckwriter::zipParts(deckOf(10)); }, OpenFailure::TooLarge,
          {.entries = 20}},
+
+        // The directory's sizes, names and relationship Ids are checked, not trusted.
+        {"EntryDeclaresMoreThanItHolds", [] { return withDeclaredSize(63 << 20); }, OpenFailure::Damaged, {},
+         "not the 66060288 its entry declares"},
+        {"EntryDeclaresLessThanItHolds", [] { return withDeclaredSize(10); }, OpenFailure::Damaged, {},
+         "beyond the 10 bytes its entry declares"},
+        {"PartTwice", [] { return withTwinOfSlide("ppt/slides/slide1.xml"); }, OpenFailure::Damaged, {},
+         "holds /ppt/slides/slide1.xml twice"},
+        {"PartsDifferingOnlyInCase", [] { return withTwinOfSlide("ppt/Slides/SLIDE1.xml"); }, OpenFailure::Damaged, {},
+         "differ only in case"},
+        {"RelationshipIdTwice",
+         [] {
+             Parts parts = deckOf(2);
+             replaceAll(part(parts, "ppt/_rels/presentation.xml.rels").data, "Id=\"rId11\"", "Id=\"rId10\"");
+             return lectavo::deckwriter::zipParts(parts);
+         },
+         OpenFailure::Damaged, {}, "presentation.xml.rels holds two relationships with the Id 'rId10'"},
+        {"PackageRelationshipIdTwice",
+         [] {
+             Parts parts = deckOf(1);
+             std::string& rels = part(parts, "_rels/.rels").data;
+             const std::size_t start = rels.find("<Relationship ");
+             const std::string first = rels.substr(start, rels.find("/>", start) + 2 - start);
+             rels.insert(start, first);
+             return lectavo::deckwriter::zipParts(parts);
+         },
+         OpenFailure::Damaged, {}, "two relationships with the Id"},
+
+        // Well-formed XML only: the parser alone would let these through.
+        {"Latin1Byte", [] { return withRun("caf\xE9"); }, OpenFailure::Damaged, {}, "is not valid UTF-8 (at offset"},
+        {"LoneContinuationByte", [] { return withRun("a\x80"); }, OpenFailure::Damaged, {}, "not valid UTF-8"},
+        {"OverlongUtf8", [] { return withRun("\xC0\xAF"); }, OpenFailure::Damaged, {}, "not valid UTF-8"},
+        {"Utf8Surrogate", [] { return withRun("\xED\xA0\x80"); }, OpenFailure::Damaged, {}, "not valid UTF-8"},
+        {"Utf8BeyondUnicode", [] { return withRun("\xF4\x90\x80\x80"); }, OpenFailure::Damaged, {}, "not valid UTF-8"},
+        {"Utf8CutShort", [] { return withRun("\xE2\x82"); }, OpenFailure::Damaged, {}, "not valid UTF-8"},
+        {"InvalidUtf8InComment",
+         [] { return withPart("ppt/slides/slide1.xml", slideXml("<!-- \xFF -->")); }, OpenFailure::Damaged, {},
+         "not valid UTF-8"},
+        {"NulByte", [] { return withRun(std::string("a\0b", 3)); }, OpenFailure::Damaged, {}, "NUL character"},
+        {"UndeclaredEntityInText", [] { return withRun("&foo;"); }, OpenFailure::Damaged, {},
+         "refers to the undeclared entity &foo;"},
+        {"UndeclaredEntityInAttribute",
+         [] {
+             std::string xml = slideXml(sp("<a:p>" + run("x") + "</a:p>"));
+             replaceAll(xml, "name=\"s\"", "name=\"&nbsp;\"");
+             return withPart("ppt/slides/slide1.xml", xml);
+         },
+         OpenFailure::Damaged, {}, "undeclared entity &nbsp;"},
+        {"AmpersandStartingNoReference", [] { return withRun("fish & chips"); }, OpenFailure::Damaged, {},
+         "starts no reference"},
+        {"NulCharacterReference", [] { return withRun("a&#0;b"); }, OpenFailure::Damaged, {},
+         "malformed character reference &#0;"},
+        {"SurrogateCharacterReference", [] { return withRun("&#xD800;"); }, OpenFailure::Damaged, {},
+         "malformed character reference &#xD800;"},
+        {"CharacterReferenceBeyondUnicode", [] { return withRun("&#1114112;"); }, OpenFailure::Damaged, {},
+         "malformed character reference"},
+        {"OtherDeclaredEncoding",
+         [] {
+             std::string xml = slideXml(sp("<a:p>" + run("caf\xE9") + "</a:p>"));
+             replaceAll(xml, "UTF-8", "ISO-8859-1");
+             return withPart("ppt/slides/slide1.xml", xml);
+         },
+         OpenFailure::Damaged, {}, "declares the encoding ISO-8859-1"},
+        {"Utf16DeclaredUtf8Stored",
+         [] {
+             std::string xml = slideXml(sp(""));
+             replaceAll(xml, "UTF-8", "UTF-16");
+             return withPart("ppt/slides/slide1.xml", xml);
+         },
+         OpenFailure::Damaged, {}, "declares the encoding UTF-16 but is stored in UTF-8"},
+        {"Utf16UnpairedSurrogate",
+         [] {
+             std::string xml = slideXml(sp("<a:p>" + run("@") + "</a:p>"));
+             replaceAll(xml, "UTF-8", "UTF-16");
+             xml = utf16le(xml);
+             const std::size_t at = xml.find(std::string("@\0", 2));
+             xml.replace(at, 2, std::string("\0\xD8", 2));
+             return withPart("ppt/slides/slide1.xml", xml);
+         },
+         OpenFailure::Damaged, {}, "not valid UTF-16 (an unpaired surrogate"},
+        {"Utf32Part", [] { return withPart("ppt/slides/slide1.xml", std::string("\0\0\xFE\xFF\0\0\0<", 8)); },
+         OpenFailure::Damaged, {}, "UTF-32"},
+
+        // Memory follows what the file holds, within bounds the test sets small.
+        {"MarkupBeyondNodeBound",
+         [] {
+             std::string shapes;
+             for (int i = 0; i < 300; ++i)
+                 shapes += "<p:sp/>";
+             return withPart("ppt/slides/slide1.xml", slideXml(shapes));
+         },
+         OpenFailure::TooLarge, {.xmlNodes = 500}, "more than 500"},
+        {"ShapesBeyondBudget", [] { return lectavo::deckwriter::zipParts(deckOf(40)); }, OpenFailure::TooLarge,
+         {.shapes = 60}, "more than 60 slides and shapes"},
+        {"TextBeyondBudget", [] { return withRun(std::string(1000, 'x')); }, OpenFailure::TooLarge,
+         {.textUnits = 999}, "more than 999 characters of text"},
+        {"CopiesOfASharedPartCount", [] { return lectavo::deckwriter::zipParts(slidesSharingOnePart(30)); },
+         OpenFailure::TooLarge, {.shapes = 80}, "slides and shapes"},
+        {"CopiesOfASharedPartCountText", [] { return lectavo::deckwriter::zipParts(slidesSharingOnePart(30)); },
+         OpenFailure::TooLarge, {.textUnits = 100}, "characters of text"},
     };
 }
 
@@ -333,6 +499,7 @@ TEST_P(BadPackage, FailsToOpen)
         FAIL() << "opened";
     } catch (const OpenError& e) {
         EXPECT_EQ(e.reason(), c.expected) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
 }
 
@@ -359,15 +526,14 @@ TEST(Reader, CompoundFilesGoToTheLegacyReader)
 
 TEST(Reader, FileReadsAsBytesDo)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("lectavo-reader-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const lectavo::testing::TempDir dir;
     const std::string bytes =
         deckBytes({slide({{Role::Title, "Pictures"}}, {{300, 200}, {64, 64}}), slide({{Role::Body, "a\nb"}})});
     std::ofstream((dir / "deck.pptx").string(), std::ios::binary) << bytes;
     EXPECT_EQ(dump(lectavo::engine::readPresentationFile((dir / "deck.pptx").string())),
               dump(lectavo::engine::readPresentation(bytes)));
 
-    for (const std::string& path : {(dir / "missing.pptx").string(), dir.string()}) {
+    for (const std::string& path : {(dir / "missing.pptx").string(), dir.path().string()}) {
         try {
             lectavo::engine::readPresentationFile(path);
             ADD_FAILURE() << path << " opened";
@@ -375,7 +541,6 @@ TEST(Reader, FileReadsAsBytesDo)
             EXPECT_EQ(e.reason(), OpenFailure::CannotRead) << path;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -388,6 +553,55 @@ TEST(Reader, MediaAreNeverInflated)
     const std::string bytes = deckBytes({slide({{Role::Title, "Photo"}}, {{300, 300}, {300, 300}})});
     const lectavo::engine::detail::Limits tight{.partBytes = 64 * 1024, .totalBytes = 128 * 1024};
     EXPECT_EQ(dump(lectavo::engine::detail::readOoxml(bytes, tight)), "slide 1\n  text \"Photo\"\n  shape\n  shape\n");
+}
+
+// Inflation bounds that let each part be read once, not twice: the shared
+// slide part must be read and parsed once, and each slide still shows its number.
+TEST(Reader, PartNamedByManySlidesIsReadOnce)
+{
+    const Parts parts = slidesSharingOnePart(300);
+    std::uint64_t once = 0;
+    for (const char* name : {"[Content_Types].xml", "_rels/.rels", "ppt/presentation.xml",
+                             "ppt/_rels/presentation.xml.rels", "ppt/slides/slide1.xml"})
+        once += std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.name == name; })->data.size();
+    const lectavo::engine::detail::Limits limits{.totalBytes = once + 16};
+
+    std::string expected;
+    for (int i = 1; i <= 300; ++i)
+        expected += "slide " + std::to_string(i) + "\n  text \"same\"\n  text \"" + std::to_string(i) + "\"\n";
+    EXPECT_EQ(dump(lectavo::engine::detail::readOoxml(lectavo::deckwriter::zipParts(parts), limits)), expected);
+}
+
+// The check reads sixteen bytes at a time: whatever a construct straddles, the
+// answer and the count of markup are those of the bytes, not of where blocks fall.
+TEST(XmlCheck, SameAnswerWhereverBlocksFall)
+{
+    using lectavo::engine::detail::Limits;
+    using lectavo::engine::detail::prepareXml;
+    std::string elements;
+    for (int i = 0; i < 500; ++i)
+        elements += "<b c=\"1\"/>";  // past the 255 rounds after which the lanes are added up
+    for (std::size_t shift = 0; shift < 40; ++shift) {
+        const std::string lead = "<a>" + std::string(shift, 'x');
+        const std::string good = lead + "caf\xC3\xA9 &amp; &#x20AC;<![CDATA[&<\xF0\x9F\x98\x80]]><!--&--><?pi &?>\xE2\x82\xAC" +
+                                 elements + "</a>";
+        // Every '<': a, the CDATA and the one in it, comment, instruction, 500 b, /a; one '=' each b.
+        const std::uint64_t nodes = 2 * (1 + 2 + 1 + 1 + 500 + 1) + 500 + 1;
+        std::string bytes = good;
+        EXPECT_NO_THROW(prepareXml(bytes, "p", Limits{.xmlNodes = nodes})) << shift;
+        bytes = good;
+        EXPECT_THROW(prepareXml(bytes, "p", Limits{.xmlNodes = nodes - 1}), OpenError) << shift;
+
+        for (const std::string& bad : {std::string("\xC3("), std::string("&bad;"), std::string(1, '\0')}) {
+            bytes = lead + bad + elements + "</a>";
+            try {
+                prepareXml(bytes, "p", {});
+                ADD_FAILURE() << shift << " accepted";
+            } catch (const OpenError& e) {
+                EXPECT_EQ(e.reason(), OpenFailure::Damaged) << e.what();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -32,16 +33,16 @@ TEST(Form1, StartsEmptyWithHiddenProgressAndBuffer)
     EXPECT_EQ(f.form1.objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(f.form1.pos(), QPoint(296, 114));
     EXPECT_EQ(f.form1.fileList().size(), 0);
-    EXPECT_TRUE(f.ui.Label1->text().isEmpty());
-    EXPECT_FALSE(f.ui.ProgressBar1->isVisible());
-    EXPECT_FALSE(f.ui.Memo1->isVisible());
-    EXPECT_FALSE(f.form1.StopFlag);
-    EXPECT_EQ(f.form1.SortColumn, 0);
+    EXPECT_TRUE(f.form1.status().isEmpty());
+    EXPECT_FALSE(f.progressBar()->isVisible());
+    EXPECT_FALSE(lectavo::testing::control<QWidget>(f.form1, "Memo1")->isVisible());
+    EXPECT_FALSE(f.form1.stopRequested());
+    EXPECT_EQ(f.form1.sortColumn(), 0);
     EXPECT_FALSE(f.form2.isVisible());
     // The list reaches the foot of its panel while the bar is hidden.
-    EXPECT_EQ(f.ui.ListView1->geometry().bottom(), f.ui.Panel2->height() - 1);
+    EXPECT_EQ(f.list()->geometry().bottom(), lectavo::testing::control<QWidget>(f.form1, "Panel2")->height() - 1);
 
-    QHeaderView* header = f.ui.ListView1->header();
+    QHeaderView* header = f.list()->header();
     const int widths[] = {100, 200, 100, 120, 220};
     const char* captions[] = {"Name", "Path", "Size", "Build Time", "ModifyTime"};
     for (int c = 0; c < 5; ++c) {
@@ -53,28 +54,45 @@ TEST(Form1, StartsEmptyWithHiddenProgressAndBuffer)
 TEST(Form1, ToolbarMatchesTheCommandTable)
 {
     Forms f;
+    QToolButton* checkSetting = f.button("SpeedButton18");
+    QToolButton* stopHelp = f.button("SpeedButton17");
+    EXPECT_EQ(checkSetting->geometry(), QRect(260, 16, 1, 35));
+    EXPECT_EQ(stopHelp->geometry(), QRect(420, 16, 1, 35));
+    EXPECT_FALSE(checkSetting->isEnabled());
+
+    // Left to right. The bar starts at 0; within a group each button overlaps its left neighbour by
+    // one pixel; a separator stands midway between the last button of a group and the first of the next.
     struct Button {
-        QToolButton* button;
-        int left, width;
+        const char* name;
+        int width;
         const char* caption;
         const char* hint;
+        QToolButton* separatorBefore = nullptr;
     };
     const Button buttons[] = {
-        {f.ui.SpeedButton3, 0, 49, "Add", "Add File"},           {f.ui.SpeedButton4, 48, 49, "Adds", "Add Folder"},
-        {f.ui.SpeedButton20, 96, 49, "Remove", "Remove Selected"}, {f.ui.SpeedButton5, 144, 65, "Removes", "Remove All"},
-        {f.ui.SpeedButton6, 208, 49, "Check", "Select All"},     {f.ui.SpeedButton10, 264, 49, "Setting", "Setting"},
-        {f.ui.SpeedButton11, 312, 57, "Convert", "Convert"},     {f.ui.SpeedButton1, 368, 49, "Stop", "Stop conversion"},
-        {f.ui.SpeedButton13, 424, 49, "Help", "Help"},           {f.ui.SpeedButton14, 472, 49, "Home", "Homepage"},
+        {"SpeedButton3", 49, "Add", "Add File"},
+        {"SpeedButton4", 49, "Adds", "Add Folder"},
+        {"SpeedButton20", 49, "Remove", "Remove Selected"},
+        {"SpeedButton5", 65, "Removes", "Remove All"},
+        {"SpeedButton6", 49, "Check", "Select All"},
+        {"SpeedButton10", 49, "Setting", "Setting", checkSetting},
+        {"SpeedButton11", 57, "Convert", "Convert"},
+        {"SpeedButton1", 49, "Stop", "Stop conversion"},
+        {"SpeedButton13", 49, "Help", "Help", stopHelp},
+        {"SpeedButton14", 49, "Home", "Homepage"},
     };
+    QToolButton* previous = nullptr;
     for (const Button& b : buttons) {
-        EXPECT_EQ(b.button->geometry(), QRect(b.left, 8, b.width, 57)) << b.caption;
-        EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QString::fromLatin1(b.hint));
-        EXPECT_TRUE(b.button->autoRaise());
+        QToolButton* button = f.button(b.name);
+        const int left = !previous         ? 0
+                         : b.separatorBefore ? 2 * b.separatorBefore->x() - previous->geometry().right()
+                                             : previous->geometry().right();
+        EXPECT_EQ(button->geometry(), QRect(left, 8, b.width, 57)) << b.caption;
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.caption));
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(b.hint));
+        EXPECT_TRUE(button->autoRaise());
+        previous = button;
     }
-    EXPECT_EQ(f.ui.SpeedButton18->geometry(), QRect(260, 16, 1, 35));
-    EXPECT_EQ(f.ui.SpeedButton17->geometry(), QRect(420, 16, 1, 35));
-    EXPECT_FALSE(f.ui.SpeedButton18->isEnabled());
     auto* menu = f.form1.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     ASSERT_TRUE(menu);
     QStringList items;
@@ -88,14 +106,14 @@ TEST(Form1, AddKeepsOrderDuplicatesAndSkipsMissing)
     QTemporaryDir dir;
     QString a = makeFile(dir, QStringLiteral("A.pptx")), b = makeFile(dir, QStringLiteral("b.ppt"));
     Forms f;
-    f.ui.Label1->setText(QStringLiteral("Successed!"));
+    f.form1.setStatus(QStringLiteral("Successed!"));
     f.fakes.dialogs.openAnswers.push_back(picked({b, dir.filePath(QStringLiteral("gone.ppt")), a}, QStringLiteral("second")));
     f.fakes.dialogs.openAnswers.push_back(picked({b}, QStringLiteral("third")));
     f.fakes.dialogs.openAnswers.push_back(std::nullopt);
-    f.ui.SpeedButton3->click();
-    EXPECT_TRUE(f.ui.Label1->text().isEmpty());
-    f.ui.SpeedButton3->click();
-    f.ui.SpeedButton3->click();  // cancelled
+    f.button("SpeedButton3")->click();
+    EXPECT_TRUE(f.form1.status().isEmpty());
+    f.button("SpeedButton3")->click();
+    f.button("SpeedButton3")->click();  // cancelled
     EXPECT_EQ(f.names(), (QStringList{"b.ppt", "A.pptx", "b.ppt"}));
     EXPECT_TRUE(f.form1.fileList().entry(0).checked);
     EXPECT_EQ(f.form1.fileList().entry(1).path, a);
@@ -118,13 +136,13 @@ TEST(Form1, MenuItemsDoExactlyWhatTheirButtonsDo)
 {
     struct Pair {
         const char* description;
-        QToolButton* Ui::TForm1::*button;
-        QAction* Ui::TForm1::*action;
+        const char* button;
+        const char* action;
     };
     const Pair pairs[] = {
-        {"Remove", &Ui::TForm1::SpeedButton20, &Ui::TForm1::Remove1},
-        {"RemoveAll", &Ui::TForm1::SpeedButton5, &Ui::TForm1::RemoveAll1},
-        {"CheckAll", &Ui::TForm1::SpeedButton6, &Ui::TForm1::CheckAll1},
+        {"Remove", "SpeedButton20", "Remove1"},
+        {"RemoveAll", "SpeedButton5", "RemoveAll1"},
+        {"CheckAll", "SpeedButton6", "CheckAll1"},
     };
     QTemporaryDir dir;
     QStringList files;
@@ -135,13 +153,13 @@ TEST(Form1, MenuItemsDoExactlyWhatTheirButtonsDo)
         Forms f;
         f.add(files);
         f.form1.fileList().setChecked(1, false);
-        auto* sel = f.ui.ListView1->selectionModel();
+        auto* sel = f.list()->selectionModel();
         for (int r : {0, 2, 4})
             sel->select(f.form1.fileList().index(r, 0), QItemSelectionModel::Select);
         if (viaMenu)
-            (f.ui.*p.action)->trigger();
+            f.menuItem(p.action)->trigger();
         else
-            (f.ui.*p.button)->click();
+            f.button(p.button)->click();
         QStringList state;
         for (int r = 0; r < f.form1.fileList().size(); ++r)
             state << f.form1.fileList().entry(r).name + (f.form1.fileList().entry(r).checked ? "+" : "-");
@@ -157,25 +175,30 @@ TEST(Form1, MenuItemsDoExactlyWhatTheirButtonsDo)
 TEST(Form1, StopAndConvertHandleTheFlag)
 {
     Forms f;
-    f.ui.Label1->setText(QStringLiteral("Successed!"));
-    f.ui.SpeedButton1->click();
-    EXPECT_TRUE(f.form1.StopFlag);
-    EXPECT_TRUE(f.ui.Label1->text().isEmpty());
-    EXPECT_FALSE(f.ui.ProgressBar1->isVisible());
-    f.ui.SpeedButton11->click();
-    EXPECT_FALSE(f.form1.StopFlag);
+    f.form1.setStatus(QStringLiteral("Successed!"));
+    f.button("SpeedButton1")->click();
+    EXPECT_TRUE(f.form1.stopRequested());
+    EXPECT_TRUE(f.form1.status().isEmpty());
+    EXPECT_FALSE(f.progressBar()->isVisible());
+    f.button("SpeedButton11")->click();
+    EXPECT_FALSE(f.form1.stopRequested());
 }
 
 TEST(Form1, HeaderClickSortsByThatColumn)
 {
+    // Each file in a folder of its own, so that Name and Path put the rows in different orders.
     QTemporaryDir dir;
+    for (const char* folder : {"1", "2", "3"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
     Forms f;
-    f.add({makeFile(dir, QStringLiteral("b.ppt")), makeFile(dir, QStringLiteral("_c.ppt")), makeFile(dir, QStringLiteral("A.ppt"))});
-    emit f.ui.ListView1->header()->sectionClicked(0);
-    EXPECT_EQ(f.form1.SortColumn, 0);
+    f.add({makeFile(dir, QStringLiteral("1/b.ppt")), makeFile(dir, QStringLiteral("2/_c.ppt")),
+           makeFile(dir, QStringLiteral("3/A.ppt"))});
+    emit f.list()->header()->sectionClicked(0);
+    EXPECT_EQ(f.form1.sortColumn(), 0);
     EXPECT_EQ(f.names(), (QStringList{"A.ppt", "b.ppt", "_c.ppt"}));
-    emit f.ui.ListView1->header()->sectionClicked(1);
-    EXPECT_EQ(f.form1.SortColumn, 1);
+    emit f.list()->header()->sectionClicked(1);
+    EXPECT_EQ(f.form1.sortColumn(), 1);
+    EXPECT_EQ(f.names(), (QStringList{"b.ppt", "_c.ppt", "A.ppt"}));
 }
 
 TEST(Form1, ExceptionsEscapingHandlersAreReportedAndTheLoopGoesOn)
@@ -192,11 +215,23 @@ TEST(Form1, ExceptionsEscapingHandlersAreReportedAndTheLoopGoesOn)
     EXPECT_EQ(reported, (QStringList{"disk on fire", "disk on fire"}));
 }
 
+// Nothing holds the window open: not a filled list, not a conversion in progress.
 TEST(Form1, CloseIsAlwaysGranted)
 {
-    Forms f;
-    f.form1.show();
-    EXPECT_TRUE(f.form1.close());
+    QTemporaryDir dir;
+    for (bool converting : {false, true}) {
+        Forms f;
+        f.add({makeFile(dir, QStringLiteral("deck.pptx"))});
+        f.form1.setConverting(converting);
+        f.form1.show();
+        QCloseEvent event;
+        event.ignore();
+        QCoreApplication::sendEvent(&f.form1, &event);
+        EXPECT_TRUE(event.isAccepted()) << "converting: " << converting;
+        EXPECT_TRUE(f.form1.close()) << "converting: " << converting;
+        EXPECT_FALSE(f.form1.isVisible()) << "converting: " << converting;
+        EXPECT_EQ(f.form1.fileList().size(), 1) << "closing keeps the list as it is";
+    }
 }
 
 TEST(Form1, HelpOpensTheGuideBesideTheExecutableWhereverItStarts)
@@ -205,7 +240,7 @@ TEST(Form1, HelpOpensTheGuideBesideTheExecutableWhereverItStarts)
     QTemporaryDir elsewhere;
     QString before = QDir::currentPath();
     QDir::setCurrent(elsewhere.path());
-    f.ui.SpeedButton13->click();
+    f.button("SpeedButton13")->click();
     QDir::setCurrent(before);
     EXPECT_EQ(f.fakes.shell.opened, QStringList{"path:" + QCoreApplication::applicationDirPath() + "/lectavo.html"});
 
@@ -220,7 +255,7 @@ TEST(Form1, HelpOpensTheGuideBesideTheExecutableWhereverItStarts)
 TEST(Form1, HomeOpensTheHomePage)
 {
     Forms f;
-    f.ui.SpeedButton14->click();
+    f.button("SpeedButton14")->click();
     EXPECT_EQ(f.fakes.shell.opened, QStringList{"url:" + TForm1::HomePageAddress});
 }
 
@@ -231,11 +266,11 @@ TEST(Form1, AddsAppendsTheFolderPresentationsAfterExistingRows)
         makeFile(dir, QString::fromLatin1(name));
     Forms f;
     f.add({makeFile(dir, QStringLiteral("first.pptx"))});
-    f.ui.Label1->setText(QStringLiteral("Stopped!"));
+    f.form1.setStatus(QStringLiteral("Stopped!"));
     f.fakes.dialogs.folderAnswers = {dir.path(), QString()};
-    f.ui.SpeedButton4->click();
-    EXPECT_TRUE(f.ui.Label1->text().isEmpty());
-    f.ui.SpeedButton4->click();  // cancelled
+    f.button("SpeedButton4")->click();
+    EXPECT_TRUE(f.form1.status().isEmpty());
+    f.button("SpeedButton4")->click();  // cancelled
     QStringList added = f.names().mid(1);
     added.sort();
     EXPECT_EQ(f.names().first(), QStringLiteral("first.pptx"));

@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -10,9 +13,15 @@
 
 namespace {
 
+using lectavo::testing::control;
+
 // The settings dialog's controls are what these tests look at.
 struct Forms : lectavo::testing::ProgramForms {
-    Ui::TForm2& ui = settings;
+    QLineEdit* LabeledEdit2 = control<QLineEdit>(form2, "LabeledEdit2");
+    QLabel* LabeledEdit2Label = control<QLabel>(form2, "LabeledEdit2Label");
+    QToolButton* SpeedButton1 = control<QToolButton>(form2, "SpeedButton1");
+    QPushButton* Button1 = control<QPushButton>(form2, "Button1");
+    QPushButton* Button2 = control<QPushButton>(form2, "Button2");
 };
 
 // Runs `step` once the modal dialog is up.
@@ -35,22 +44,22 @@ TEST(Form2, LaidOutAsDesigned)
     Forms f;
     EXPECT_EQ(f.form2.windowTitle(), QStringLiteral("Setting"));
     EXPECT_EQ(f.form2.size(), QSize(425, 163));
-    EXPECT_EQ(f.ui.LabeledEdit2->geometry(), QRect(48, 44, 249, 21));
-    EXPECT_EQ(f.ui.LabeledEdit2Label->text(), QStringLiteral("Output Path"));
-    EXPECT_EQ(f.ui.SpeedButton1->geometry(), QRect(328, 32, 33, 33));
-    EXPECT_EQ(f.ui.Button1->text(), QStringLiteral("OK"));
-    EXPECT_EQ(f.ui.Button2->text(), QStringLiteral("Cancel"));
-    for (QWidget* control : {static_cast<QWidget*>(f.ui.LabeledEdit2), static_cast<QWidget*>(f.ui.SpeedButton1),
-                             static_cast<QWidget*>(f.ui.Button1), static_cast<QWidget*>(f.ui.Button2)})
+    EXPECT_EQ(f.LabeledEdit2->geometry(), QRect(48, 44, 249, 21));
+    EXPECT_EQ(f.LabeledEdit2Label->text(), QStringLiteral("Output Path"));
+    EXPECT_EQ(f.SpeedButton1->geometry(), QRect(328, 32, 33, 33));
+    EXPECT_EQ(f.Button1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(f.Button2->text(), QStringLiteral("Cancel"));
+    for (QWidget* control : {static_cast<QWidget*>(f.LabeledEdit2), static_cast<QWidget*>(f.SpeedButton1),
+                             static_cast<QWidget*>(f.Button1), static_cast<QWidget*>(f.Button2)})
         EXPECT_EQ(f.form2.childAt(control->geometry().center()), control) << "hidden behind the background";
-    EXPECT_FALSE(f.ui.Button1->isDefault() || f.ui.Button1->autoDefault());
-    EXPECT_FALSE(f.ui.Button2->isDefault() || f.ui.Button2->autoDefault());
+    EXPECT_FALSE(f.Button1->isDefault() || f.Button1->autoDefault());
+    EXPECT_FALSE(f.Button2->isDefault() || f.Button2->autoDefault());
     QWidgetList tabOrder;
-    for (QWidget* w = f.ui.Button1; tabOrder.size() < 3; w = w->nextInFocusChain()) {
+    for (QWidget* w = f.Button1; tabOrder.size() < 3; w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus)
             tabOrder << w;
     }
-    EXPECT_EQ(tabOrder, (QWidgetList{f.ui.Button1, f.ui.Button2, f.ui.LabeledEdit2}));
+    EXPECT_EQ(tabOrder, (QWidgetList{f.Button1, f.Button2, f.LabeledEdit2}));
     EXPECT_EQ(f.form2.outputFolder(), home);
     EXPECT_TRUE(QDir::isAbsolutePath(f.form2.outputFolder()));
 }
@@ -63,10 +72,10 @@ TEST(Form2, OpensWithOkFocusedEveryTime)
         whileShown(f.form2, [&] {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&f.form2));
             focused = QApplication::focusWidget();
-            f.ui.LabeledEdit2->setFocus();  // left in the field when the dialog closes
+            f.LabeledEdit2->setFocus();  // left in the field when the dialog closes
         });
-        f.form1.controls()->SpeedButton10->click();
-        EXPECT_EQ(focused, f.ui.Button1) << "showing " << showing << ": "
+        f.button("SpeedButton10")->click();
+        EXPECT_EQ(focused, f.Button1) << "showing " << showing << ": "
                                          << (focused ? focused->objectName().toStdString() : "nothing");
     }
 }
@@ -75,23 +84,23 @@ TEST(Form2, OkAndCloseBoxKeepTheTextCancelRestoresTheStartValue)
 {
     Forms f;
     whileShown(f.form2, [&] {
-        f.ui.LabeledEdit2->setText(QStringLiteral("/srv/texts"));
-        f.ui.Button1->click();
+        f.LabeledEdit2->setText(QStringLiteral("/srv/texts"));
+        f.Button1->click();
     });
-    f.form1.controls()->SpeedButton10->click();
+    f.button("SpeedButton10")->click();
     EXPECT_EQ(f.form2.outputFolder(), QStringLiteral("/srv/texts"));
 
-    whileShown(f.form2, [&] { f.ui.LabeledEdit2->setText(QString()); });  // closed by the close box
-    f.form1.controls()->SpeedButton10->click();
+    whileShown(f.form2, [&] { f.LabeledEdit2->setText(QString()); });  // closed by the close box
+    f.button("SpeedButton10")->click();
     EXPECT_EQ(f.form2.outputFolder(), QString());
 
     f.fakes.dialogs.folderAnswers.push_back(QStringLiteral("/picked"));
     whileShown(f.form2, [&] {
-        f.ui.SpeedButton1->click();
-        EXPECT_EQ(f.ui.LabeledEdit2->text(), QStringLiteral("/picked"));
-        f.ui.Button2->click();
+        f.SpeedButton1->click();
+        EXPECT_EQ(f.LabeledEdit2->text(), QStringLiteral("/picked"));
+        f.Button2->click();
     });
-    f.form1.controls()->SpeedButton10->click();
+    f.button("SpeedButton10")->click();
     EXPECT_EQ(f.form2.outputFolder(), home);
     EXPECT_EQ(f.fakes.dialogs.folderTitles, QStringList{QStringLiteral("Please Choose a Folder")});
     EXPECT_EQ(f.fakes.dialogs.folderInitials, QStringList{QString()});
@@ -100,9 +109,9 @@ TEST(Form2, OkAndCloseBoxKeepTheTextCancelRestoresTheStartValue)
 TEST(Form2, CancelledPickerLeavesTheField)
 {
     Forms f;
-    f.ui.LabeledEdit2->setText(QStringLiteral("/kept"));
+    f.LabeledEdit2->setText(QStringLiteral("/kept"));
     f.fakes.dialogs.folderAnswers.push_back(QString());
-    f.ui.SpeedButton1->click();
+    f.SpeedButton1->click();
     EXPECT_EQ(f.form2.outputFolder(), QStringLiteral("/kept"));
 }
 
@@ -111,13 +120,13 @@ TEST(Form2, EscapeDoesNothingAndEnterPressesOnlyAFocusedButton)
     Forms f;
     bool stillOpen = false;
     whileShown(f.form2, [&] {
-        f.ui.LabeledEdit2->setFocus();
-        f.ui.LabeledEdit2->setText(QStringLiteral("/typed"));
+        f.LabeledEdit2->setFocus();
+        f.LabeledEdit2->setText(QStringLiteral("/typed"));
         QTest::keyClick(&f.form2, Qt::Key_Escape);
-        QTest::keyClick(f.ui.LabeledEdit2, Qt::Key_Return);
+        QTest::keyClick(f.LabeledEdit2, Qt::Key_Return);
         stillOpen = f.form2.isVisible();
-        f.ui.Button2->setFocus();
-        QTest::keyClick(f.ui.Button2, Qt::Key_Return);  // Cancel
+        f.Button2->setFocus();
+        QTest::keyClick(f.Button2, Qt::Key_Return);  // Cancel
     });
     f.form2.exec();
     EXPECT_TRUE(stillOpen);

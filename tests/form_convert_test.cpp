@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 // The windows as the program wires them, converting with the built-in engine.
 struct Program : lectavo::testing::ProgramForms {
     Program() { lectavo::automation::registerBuiltinEngine(); }
-    void setOutputFolder(const QString& folder) { settings.LabeledEdit2->setText(folder); }
+    void setOutputFolder(const QString& folder) { lectavo::testing::control<QLineEdit>(form2, "LabeledEdit2")->setText(folder); }
 };
 
 QString corpusFile(const char* name) { return QString::fromUtf8(LECTAVO_CORPUS_DIR) + "/files/" + name; }
@@ -44,19 +45,19 @@ TEST(FormConvert, ConvertsTheCheckedRowsAndOpensTheFolder)
     p.setOutputFolder(folder);
 
     bool disabledDuringRun = false;
-    QTimer::singleShot(0, &p.form1, [&] { disabledDuringRun = !p.ui.SpeedButton11->isEnabled() && p.ui.SpeedButton1->isEnabled(); });
-    p.ui.SpeedButton11->click();
+    QTimer::singleShot(0, &p.form1, [&] { disabledDuringRun = !p.button("SpeedButton11")->isEnabled() && p.button("SpeedButton1")->isEnabled(); });
+    p.button("SpeedButton11")->click();
 
     EXPECT_TRUE(disabledDuringRun);
-    EXPECT_TRUE(p.ui.SpeedButton11->isEnabled());
-    EXPECT_EQ(p.ui.Label1->text(), QStringLiteral("Successed!"));
-    EXPECT_FALSE(p.ui.ProgressBar1->isVisible());
+    EXPECT_TRUE(p.button("SpeedButton11")->isEnabled());
+    EXPECT_EQ(p.form1.status(), QStringLiteral("Successed!"));
+    EXPECT_FALSE(p.progressBar()->isVisible());
     EXPECT_EQ(read(folder + "/basic-2007.txt"), expected("basic-2007.pptx"));
     EXPECT_EQ(read(folder + "/soft-breaks.txt"), expected("soft-breaks.pptx"));
     EXPECT_FALSE(QFile::exists(folder + "/no-slides.txt"));
     EXPECT_EQ(p.fakes.shell.opened, QStringList{"path:" + folder});
     EXPECT_TRUE(p.fakes.messages.shown.isEmpty());
-    EXPECT_EQ(p.ui.ProgressBar1->maximum(), p.ui.ProgressBar1->value());  // keeps its last values
+    EXPECT_EQ(p.progressBar()->maximum(), p.progressBar()->value());  // keeps its last values
 }
 
 TEST(FormConvert, StopEndsTheRunAfterTheSlide)
@@ -66,10 +67,10 @@ TEST(FormConvert, StopEndsTheRunAfterTheSlide)
     p.form1.show();
     p.add({corpusFile("hidden-48-slides.pptx")});
     p.setOutputFolder(out.path());
-    QTimer::singleShot(0, p.ui.SpeedButton1, &QToolButton::click);
-    p.ui.SpeedButton11->click();
-    EXPECT_EQ(p.ui.Label1->text(), QStringLiteral("Stopped!"));
-    EXPECT_FALSE(p.form1.StopFlag);
+    QTimer::singleShot(0, p.button("SpeedButton1"), &QToolButton::click);
+    p.button("SpeedButton11")->click();
+    EXPECT_EQ(p.form1.status(), QStringLiteral("Stopped!"));
+    EXPECT_FALSE(p.form1.stopRequested());
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("hidden-48-slides.txt"))));
     EXPECT_TRUE(p.fakes.shell.opened.isEmpty());
 }
@@ -80,15 +81,15 @@ TEST(FormConvert, AFileThatCannotOpenEndsTheRunWithTheMessage)
     Program p;
     p.add({corpusFile("basic-2007.pptx"), corpusFile("password-agile.pptx"), corpusFile("soft-breaks.pptx")});
     p.setOutputFolder(out.path());
-    p.ui.SpeedButton11->click();
+    p.button("SpeedButton11")->click();
     EXPECT_EQ(p.fakes.messages.shown,
               QStringList{"Error: Failed to open the ppt file. If the powerpoint version is below 2007, please update it."});
-    EXPECT_TRUE(p.ui.Label1->text().isEmpty());
-    EXPECT_FALSE(p.ui.ProgressBar1->isVisible());
+    EXPECT_TRUE(p.form1.status().isEmpty());
+    EXPECT_FALSE(p.progressBar()->isVisible());
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("basic-2007.txt"))));
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("soft-breaks.txt"))));
     EXPECT_TRUE(p.fakes.shell.opened.isEmpty());
-    EXPECT_TRUE(p.ui.SpeedButton3->isEnabled());
+    EXPECT_TRUE(p.button("SpeedButton3")->isEnabled());
 }
 
 // Which row failed, and why: the path and the engine's reason behind the box's details, the row
@@ -107,11 +108,11 @@ TEST(FormConvert, AnOpenFailureNamesTheFileAndTheReasonAndSelectsItsRow)
     bool visibleWhenShown = false;
     p.fakes.messages.onShow = [&] {
         const QModelIndex failed = p.form1.fileList().index(60, 0);
-        const QRect cell = p.ui.ListView1->visualRect(failed);
-        visibleWhenShown = p.ui.ListView1->viewport()->rect().intersects(cell) &&
-                           p.ui.ListView1->selectionModel()->isSelected(failed);
+        const QRect cell = p.list()->visualRect(failed);
+        visibleWhenShown = p.list()->viewport()->rect().intersects(cell) &&
+                           p.list()->selectionModel()->isSelected(failed);
     };
-    p.ui.SpeedButton11->click();
+    p.button("SpeedButton11")->click();
 
     ASSERT_EQ(p.fakes.messages.shown,
               QStringList{"Error: Failed to open the ppt file. If the powerpoint version is below 2007, please update it."});
@@ -121,11 +122,11 @@ TEST(FormConvert, AnOpenFailureNamesTheFileAndTheReasonAndSelectsItsRow)
     EXPECT_TRUE(details[1].contains(QStringLiteral("password"))) << details[1].toStdString();
     EXPECT_TRUE(visibleWhenShown) << "the failed row is selected and in view while the message shows";
     QList<int> selected;
-    for (const QModelIndex& index : p.ui.ListView1->selectionModel()->selectedIndexes())
+    for (const QModelIndex& index : p.list()->selectionModel()->selectedIndexes())
         if (!selected.contains(index.row()))
             selected << index.row();
     EXPECT_EQ(selected, QList<int>{60});
-    EXPECT_EQ(p.ui.ListView1->currentIndex().row(), 60);
+    EXPECT_EQ(p.list()->currentIndex().row(), 60);
 }
 
 TEST(FormConvert, AnUnwritableOutputIsNeverReportedAsSuccess)
@@ -137,18 +138,18 @@ TEST(FormConvert, AnUnwritableOutputIsNeverReportedAsSuccess)
     Program p;
     p.add({corpusFile("basic-2007.pptx")});
     p.setOutputFolder(out.filePath(QStringLiteral("file/below")));  // a folder cannot be made under a file
-    p.ui.SpeedButton11->click();
+    p.button("SpeedButton11")->click();
     ASSERT_EQ(p.fakes.messages.shown.size(), 1);
     EXPECT_TRUE(p.fakes.messages.shown[0].startsWith(QStringLiteral("Error: ")));
     EXPECT_TRUE(p.fakes.messages.shown[0].contains(QStringLiteral("basic-2007.txt")));
-    EXPECT_NE(p.ui.Label1->text(), QStringLiteral("Successed!"));
+    EXPECT_NE(p.form1.status(), QStringLiteral("Successed!"));
     EXPECT_TRUE(p.fakes.shell.opened.isEmpty());
     // The output path and the system's reason behind the details; the row selected.
     const QStringList details = p.fakes.messages.details.first().split(QLatin1Char('\n'));
     ASSERT_EQ(details.size(), 2) << p.fakes.messages.details.first().toStdString();
     EXPECT_EQ(details[0], out.filePath(QStringLiteral("file/below/basic-2007.txt")));
     EXPECT_FALSE(details[1].isEmpty());
-    EXPECT_TRUE(p.ui.ListView1->selectionModel()->isSelected(p.form1.fileList().index(0, 0)));
+    EXPECT_TRUE(p.list()->selectionModel()->isSelected(p.form1.fileList().index(0, 0)));
 }
 
 TEST(FormConvert, CloseDuringARunIsGrantedAndTheRunFinishes)
@@ -160,10 +161,10 @@ TEST(FormConvert, CloseDuringARunIsGrantedAndTheRunFinishes)
     p.setOutputFolder(out.path());
     bool closed = false;
     QTimer::singleShot(0, &p.form1, [&] { closed = p.form1.close(); });
-    p.ui.SpeedButton11->click();
+    p.button("SpeedButton11")->click();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(p.form1.isVisible());
-    EXPECT_EQ(p.ui.Label1->text(), QStringLiteral("Successed!"));
+    EXPECT_EQ(p.form1.status(), QStringLiteral("Successed!"));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("soft-breaks.txt"))));
 }
 
@@ -180,7 +181,7 @@ TEST(FormConvert, AddFolderKeepsTheBytesOfANameThatIsNotUtf8)
 
     Program p;
     p.fakes.dialogs.folderAnswers.push_back(rootText + "/decks");
-    p.ui.SpeedButton4->click();
+    p.button("SpeedButton4")->click();
 
     ASSERT_EQ(p.form1.fileList().size(), 2);
     const int wanted = p.form1.fileList().entry(0).name == QStringLiteral("wanted\\xFF.pptx") ? 0 : 1;
@@ -192,9 +193,9 @@ TEST(FormConvert, AddFolderKeepsTheBytesOfANameThatIsNotUtf8)
     p.form1.fileList().setChecked(1 - wanted, false);
     p.setOutputFolder(rootText + "/out");
 
-    p.ui.SpeedButton11->click();
+    p.button("SpeedButton11")->click();
 
-    EXPECT_EQ(p.ui.Label1->text(), QStringLiteral("Successed!"));
+    EXPECT_EQ(p.form1.status(), QStringLiteral("Successed!"));
     EXPECT_TRUE(p.fakes.messages.shown.isEmpty()) << p.fakes.messages.shown.join('\n').toStdString();
     EXPECT_EQ(lectavo::testing::readBytes(root + "/out/wanted\xFF.txt"), expected("basic-2007.pptx").toStdString());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/out"), std::filesystem::directory_iterator()),

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <sstream>
 
 #include "lectavo/engine/OpenError.h"
 #include "legacy/CompoundFile.h"
@@ -163,6 +165,104 @@ TEST(CompoundFile, MissingStreamIsNotAPresentation)
         FAIL();
     } catch (const OpenError& e) {
         EXPECT_EQ(e.reason(), OpenFailure::NotAPresentation);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using lectavo::engine::detail::legacy::ByteSource;
+
+// Entries are found by their place in the storage tree, never by name alone.
+TEST(CompoundFile, PathsFollowTheStorageTree)
+{
+    const std::string bytes = CompoundFileBuilder()
+                                  .add("Name", "top")
+                                  .add("Sub/Name", "inside")
+                                  .add("Sub/Inner/Deep", pattern(5000, 'd'))
+                                  .add("Other", "x")
+                                  .build();
+    CompoundFile file(bytes);
+    EXPECT_EQ(file.read("Name"), "top");
+    EXPECT_EQ(file.read("sub/name"), "inside");
+    EXPECT_EQ(file.read("Sub/Inner/Deep"), pattern(5000, 'd'));
+    EXPECT_TRUE(file.isStorage("Sub"));
+    EXPECT_TRUE(file.isStorage("Sub/Inner"));
+    EXPECT_FALSE(file.isStorage("Name"));
+    EXPECT_FALSE(file.has("Deep"));          // not at the top
+    EXPECT_FALSE(file.has("Inner/Deep"));    // not at the top either
+    EXPECT_FALSE(file.has("Name/Deep"));     // a stream holds no entries
+    EXPECT_FALSE(file.has("Sub/Other"));
+    for (const char* notAStream : {"Sub", "Sub/Missing", "Missing/Name"}) {
+        try {
+            file.read(notAStream);
+            ADD_FAILURE() << notAStream;
+        } catch (const OpenError& e) {
+            EXPECT_EQ(e.reason(), OpenFailure::NotAPresentation) << notAStream;
+        }
+    }
+}
+
+// Counts what the compound file asks of its source.
+class CountingSource : public ByteSource {
+public:
+    CountingSource(std::string_view bytes, std::size_t& reads, std::uint64_t& bytesRead)
+        : m_bytes(bytes), m_reads(reads), m_bytesRead(bytesRead)
+    {
+    }
+    std::uint64_t size() const override { return m_bytes.size(); }
+    void read(std::uint64_t offset, char* out, std::size_t length) const override
+    {
+        ++m_reads;
+        m_bytesRead += length;
+        m_bytes.copy(out, length, offset);
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t& m_reads;
+    std::uint64_t& m_bytesRead;
+};
+
+// A stream never asked for is never read, and a stream asked for is read in
+// runs of neighbouring sectors, not sector by sector.
+TEST(CompoundFile, ReadsOnlyTheStreamsAskedForInFewReads)
+{
+    for (unsigned shift : {9u, 12u}) {
+        const std::string small = pattern(3000, 's');
+        const std::string big = pattern(200000, 'b');
+        const std::string bytes = CompoundFileBuilder(shift)
+                                      .add("Small", small)
+                                      .add("Big", big)
+                                      .addGenerated("Pictures", 8 << 20)
+                                      .build();
+        std::size_t reads = 0;
+        std::uint64_t bytesRead = 0;
+        CompoundFile file(std::make_unique<CountingSource>(bytes, reads, bytesRead));
+        EXPECT_EQ(file.read("Small"), small);
+        EXPECT_EQ(file.read("Big"), big);
+        // the header, the table, the directory, the mini table and the two streams
+        EXPECT_LE(reads, 12u) << shift;
+        // the table of an 8 MB file is 64 KB (16 KB with large sectors); the streams 203 KB
+        EXPECT_LT(bytesRead, std::uint64_t(300000)) << shift;
+    }
+}
+
+// A file read from a stream gives the same streams as one in memory.
+TEST(CompoundFile, StreamSourceReadsLikeMemory)
+{
+    const std::string bytes = CompoundFileBuilder().add("A", pattern(100, 'a')).add("B/C", pattern(9000, 'c')).build();
+    CompoundFile file(lectavo::engine::detail::legacy::streamSource(std::make_unique<std::istringstream>(bytes)));
+    EXPECT_EQ(file.read("A"), pattern(100, 'a'));
+    EXPECT_EQ(file.read("B/C"), pattern(9000, 'c'));
+    // a file cut short is damaged where it ends, never read past its end
+    CompoundFile cut(lectavo::engine::detail::legacy::streamSource(std::make_unique<std::istringstream>(bytes.substr(0, bytes.size() - 2000))));
+    try {
+        cut.read("B/C");
+        FAIL();
+    } catch (const OpenError& e) {
+        EXPECT_EQ(e.reason(), OpenFailure::Damaged) << e.what();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "lectavo/engine/OpenError.h"
 #include "legacy/LegacyReader.h"
 #include "support/LegacyDeckBuilder.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
@@ -82,6 +83,13 @@ std::vector<ReadCase> readCases()
     Deck slideFooter = footer;
     slideFooter.slides[0].extra = headersFooters(0x20, u"ignored: no user date", u"Own foot");
 
+    // every footer field names the same '*', and the footer itself starts with one
+    std::string sameSpot = textChars(u"* end");
+    for (int i = 0; i < 10000; ++i)
+        sameSpot += field(0x0FFA, 0);
+    Deck manyFields = oneSlide({shape(kTextBox, kHaveSpt, box(sameSpot))});
+    manyFields.documentExtra = headersFooters(0x20, u"", u"*" + std::u16string(4999, u'#'));
+
     Deck edited = oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"first save")))});
     edited.laterEdits = {{{2, slideContainer(slideOf({shape(kTextBox, kHaveSpt, box(textChars(u"second save")))}))}}};
 
@@ -95,7 +103,17 @@ std::vector<ReadCase> readCases()
         {"ParagraphsAndBreaksAsStored",
          oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"a\rb\vc\r"))),
                    shape(kTextBox, kHaveSpt, box(textChars(u"\r\r")))}),
-         "[1]\nframe: a|b^c\nframe: |\n"},
+         "[1]\nframe: a|b^c|\nframe: ||\n"},
+        // a trailing CR is an empty last paragraph, in every kind of text atom
+        {"TrailingEmptyParagraphsKept",
+         oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"Underwriting\r\r"))),
+                   shape(kTextBox, kHaveSpt, box(textChars(u"\r"))),
+                   shape(kTextBox, kHaveSpt, box(textBytes("a\rb\rc\r\r"))),
+                   shape(kRectangle, kHaveSpt, box(outlineTextRef(0))),
+                   shape(kTextBox, kHaveSpt, box(textChars(u"Page *\r") + field(0x0FD8, 5)))},
+                  {textHeader(1), textChars(u"Body\r")}),
+         "[1]\nframe: Underwriting||\nframe: |\nframe: a|b|c||\nframe: Body|\nframe: Page 1|\n"},
+        {"ManyFieldsAtOnePosition", manyFields, "[1]\nframe: *" + std::string(4999, '#') + " end\n"},
         {"OutlineTextReference",
          oneSlide({shape(kRectangle, kHaveSpt, box(outlineTextRef(1)), placeholderData(14)),
                    shape(kRectangle, kHaveSpt, box(outlineTextRef(0)), placeholderData(13))},
@@ -138,6 +156,102 @@ TEST_P(LegacyRead, AnswersSlidesShapesAndText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, LegacyRead, ::testing::ValuesIn(readCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Files saved for the 95 and the 97 versions at once keep the older copy at
+// the top and the 97 one in a storage; the 97 copy is read, wherever the top.
+std::string ninetyFiveUser()
+{
+    return u32s({8, 0, 0});  // a bare length and its data
+}
+
+const std::string kNinetyFiveDocument(600, '\x7F');  // records of another format
+
+Deck deckSaying(std::u16string text)
+{
+    return oneSlide({shape(kTextBox, kHaveSpt, box(textChars(text)))});
+}
+
+struct DualCase {
+    std::string name;
+    std::function<std::string()> file;
+    std::string expected;
+};
+
+std::vector<DualCase> dualCases()
+{
+    auto [document97, user97] = streams(deckSaying(u"ninety-seven"));
+    auto [documentTop, userTop] = streams(deckSaying(u"top"));
+    return {
+        {"OlderCopyAtTheTop",
+         [=] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document97)
+                 .add("PP97_DUALSTORAGE/Current User", user97)
+                 .addGenerated("PP97_DUALSTORAGE/Pictures", 20000)
+                 .build();
+         },
+         "[1]\nframe: ninety-seven\n"},
+        {"OlderCopyWithoutCurrentUser",
+         [=] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("pp97_dualstorage/PowerPoint Document", document97)
+                 .add("pp97_dualstorage/Current User", user97)
+                 .build();
+         },
+         "[1]\nframe: ninety-seven\n"},
+        {"OlderCopyBesideANinetySevenUser",  // the top's current user names no edit of the top's document
+         [=] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", user97)
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document97)
+                 .add("PP97_DUALSTORAGE/Current User", user97)
+                 .build();
+         },
+         "[1]\nframe: ninety-seven\n"},
+        {"NinetySevenAtTheTopWins",
+         [=] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", documentTop)
+                 .add("Current User", userTop)
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document97)
+                 .add("PP97_DUALSTORAGE/Current User", user97)
+                 .build();
+         },
+         "[1]\nframe: top\n"},
+        {"SummaryBesideTheCopy",
+         [=] {
+             auto [document, user] = streams(oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"*") + field(0x0FF7, 0)))}));
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("\x05SummaryInformation", summaryInformation(128366729140000000ull))
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document)
+                 .add("PP97_DUALSTORAGE/Current User", user)
+                 .build();
+         },
+         "[1]\nframe: 10/12/2007\n"},
+    };
+}
+
+void PrintTo(const DualCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LegacyDualFormat : public ::testing::TestWithParam<DualCase> {};
+
+TEST_P(LegacyDualFormat, ReadsTheNinetySevenCopy)
+{
+    lectavo::testing::ScopedTimeZone utc("UTC");
+    EXPECT_EQ(dump(readLegacy(GetParam().file())), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LegacyDualFormat, ::testing::ValuesIn(dualCases()),
                          [](const auto& info) { return info.param.name; });
 
 // Files that must not open, each with its reason.
@@ -201,6 +315,53 @@ std::vector<RefuseCase> refuseCases()
          [=] { return fileOf(streams(plain).first, lectavo::testing::ppt::u32s({8, 0, 0})); }, OpenFailure::TooOld},
         {"NotAPresentation", [] { return CompoundFileBuilder().add("WordDocument", "x").build(); },
          OpenFailure::NotAPresentation},
+        {"OnlyTheOlderCopy",
+         [] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .build();
+         },
+         OpenFailure::TooOld},
+        {"DualStorageWithoutACopy",
+         [] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("PP97_DUALSTORAGE/Pictures", "x")
+                 .build();
+         },
+         OpenFailure::TooOld},
+        {"DualStorageIsAStream",
+         [] {
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("PP97_DUALSTORAGE", "x")
+                 .build();
+         },
+         OpenFailure::TooOld},
+        {"PresentationOnlyInsideAnObject",  // an embedded deck is not the file's own
+         [=] {
+             auto [document, user] = streams(plain);
+             return CompoundFileBuilder()
+                 .add("ObjectPool/_1234/PowerPoint Document", document)
+                 .add("ObjectPool/_1234/Current User", user)
+                 .build();
+         },
+         OpenFailure::NotAPresentation},
+        {"DualCopyDamaged",
+         [=] {
+             auto [document, user] = streams(plain);
+             putU32(document, 4, 0x100000);
+             return CompoundFileBuilder()
+                 .add("PowerPoint Document", kNinetyFiveDocument)
+                 .add("Current User", ninetyFiveUser())
+                 .add("PP97_DUALSTORAGE/PowerPoint Document", document)
+                 .add("PP97_DUALSTORAGE/Current User", user)
+                 .build();
+         },
+         OpenFailure::Damaged},
         {"NoCurrentUser",
          [=] { return CompoundFileBuilder().add("PowerPoint Document", streams(plain).first).build(); },
          OpenFailure::Damaged},
@@ -254,6 +415,27 @@ std::vector<RefuseCase> refuseCases()
              })();
          },
          OpenFailure::Damaged},
+        {"FieldsExpandBeyondBudget",
+         [] {
+             // 10,000 footer fields of 10,000 characters each
+             std::string text = textChars(std::u16string(10000, u'*'));
+             for (std::uint32_t i = 0; i < 10000; ++i)
+                 text += field(0x0FFA, i);
+             Deck deck = oneSlide({shape(kTextBox, kHaveSpt, box(text))});
+             deck.documentExtra = headersFooters(0x20, u"", std::u16string(10000, u'*'));
+             return deckFile(deck);
+         },
+         OpenFailure::TooLarge},
+        {"OutlineFieldsShownBeyondBudget",
+         [] {
+             // one outline text of 20,000 empty header fields, shown by 2,000 shapes
+             std::vector<std::string> outline{textHeader(), textChars(std::u16string(20000, u'*'))};
+             for (std::uint32_t i = 0; i < 20000; ++i)
+                 outline.push_back(field(0x0FF9, 19999 - i));
+             std::vector<std::string> shapes(2000, shape(kRectangle, kHaveSpt, box(outlineTextRef(0))));
+             return deckFile(oneSlide(shapes, outline));
+         },
+         OpenFailure::TooLarge},
         {"OutlineReferenceOutOfRange",
          [] { return deckFile(oneSlide({shape(kRectangle, kHaveSpt, box(outlineTextRef(3)))}, {textHeader()})); },
          OpenFailure::Damaged},

@@ -32,7 +32,7 @@ struct Window : lectavo::testing::ProgramForms {
     {
         QMimeData mime;
         mime.setUrls(urls);
-        QWidget* target = ui.ListView1->viewport();
+        QWidget* target = list()->viewport();
         QPoint at(20, 20);
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
@@ -58,10 +58,10 @@ TEST(ListInput, DropsAddFilesAsAddAndFoldersAsAddFolderInOrder)
     QString deck = makeFile(dir.filePath(QStringLiteral("deck.pptx")));
 
     Window w;
-    w.ui.Label1->setText(QStringLiteral("Successed!"));
+    w.form1.setStatus(QStringLiteral("Successed!"));
     EXPECT_TRUE(w.drop({deck, dir.filePath(QStringLiteral("folder")), loose, dir.filePath(QStringLiteral("gone.ppt"))}));
     EXPECT_EQ(w.names(), (QStringList{"deck.pptx", "inner.ppt", "Loose.txt"}));
-    EXPECT_TRUE(w.ui.Label1->text().isEmpty());
+    EXPECT_TRUE(w.form1.status().isEmpty());
 
     w.form1.setConverting(true);
     EXPECT_FALSE(w.drop({deck}));
@@ -77,7 +77,7 @@ TEST(ListInput, KeysRemoveToggleSelectAll)
     w.form1.addPaths({makeFile(dir.filePath(QStringLiteral("1.ppt"))), makeFile(dir.filePath(QStringLiteral("2.ppt"))),
                       makeFile(dir.filePath(QStringLiteral("3.ppt")))});
     w.form1.show();
-    auto* view = w.ui.ListView1;
+    auto* view = w.list();
     view->setFocus();
     view->selectionModel()->select(w.form1.fileList().index(1, 0), QItemSelectionModel::ClearAndSelect);
     QTest::keyClick(view, Qt::Key_Space);
@@ -106,22 +106,22 @@ TEST(ListInput, ConvertingDisablesListCommandsButNotStopHelpHome)
     Window w;
     w.form1.addPaths({makeFile(dir.filePath(QStringLiteral("b.ppt"))), makeFile(dir.filePath(QStringLiteral("a.ppt")))});
     w.form1.setConverting(true);
-    for (QWidget* b : {w.ui.SpeedButton3, w.ui.SpeedButton4, w.ui.SpeedButton20, w.ui.SpeedButton5, w.ui.SpeedButton6,
-                       w.ui.SpeedButton10, w.ui.SpeedButton11})
+    for (QWidget* b : {w.button("SpeedButton3"), w.button("SpeedButton4"), w.button("SpeedButton20"), w.button("SpeedButton5"), w.button("SpeedButton6"),
+                       w.button("SpeedButton10"), w.button("SpeedButton11")})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    for (QWidget* b : {w.ui.SpeedButton1, w.ui.SpeedButton13, w.ui.SpeedButton14})
+    for (QWidget* b : {w.button("SpeedButton1"), w.button("SpeedButton13"), w.button("SpeedButton14")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    w.ui.RemoveAll1->trigger();
-    w.ui.CheckAll1->trigger();
-    EXPECT_FALSE(w.ui.ListView1->header()->sectionsClickable());
+    w.menuItem("RemoveAll1")->trigger();
+    w.menuItem("CheckAll1")->trigger();
+    EXPECT_FALSE(w.list()->header()->sectionsClickable());
     EXPECT_FALSE(w.form1.fileList().flags(w.form1.fileList().index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_EQ(w.names(), (QStringList{"b.ppt", "a.ppt"}));
     EXPECT_TRUE(w.form1.fileList().entry(0).checked);
 
     w.form1.setConverting(false);
-    EXPECT_TRUE(w.ui.SpeedButton11->isEnabled());
-    EXPECT_TRUE(w.ui.ListView1->header()->sectionsClickable());
-    w.ui.RemoveAll1->trigger();
+    EXPECT_TRUE(w.button("SpeedButton11")->isEnabled());
+    EXPECT_TRUE(w.list()->header()->sectionsClickable());
+    w.menuItem("RemoveAll1")->trigger();
     EXPECT_EQ(w.form1.fileList().size(), 0);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 const QColor kImageBk(172, 212, 234);
 
-QPixmap Background()
+QPixmap backgroundPicture()
 {
     QPixmap pix(19, 16);
     pix.fill(kImageBk);
@@ -43,13 +43,13 @@ struct ListFixture : ::testing::Test {
         for (int c = 0; c < 5; ++c)
             list.header()->resizeSection(c, QList<int>{100, 200, 100, 120, 220}[c]);
         HookHeaderPaint(&list, HeaderColor);
-        PaintListBackground(&list, Background());
+        paintListBackground(&list, backgroundPicture());
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     }
 
     // Header face beside the caption of `column`, its outline, and the separator after it.
-    void ExpectHeader(int column)
+    void expectHeader(int column)
     {
         QHeaderView* header = list.header();
         const QImage img = header->viewport()->grab().toImage();
@@ -76,12 +76,12 @@ struct ListFixture : ::testing::Test {
 TEST_F(ListFixture, HeaderFaceTakesTheColourAndKeepsItThroughClicksAndResizes)
 {
     for (int c : {0, 1, 3})
-        ExpectHeader(c);
+        expectHeader(c);
     QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {}, QPoint(150, 8));
     list.header()->resizeSection(1, 150);
     QApplication::processEvents();
     for (int c : {0, 1, 3})
-        ExpectHeader(c);
+        expectHeader(c);
 }
 
 TEST_F(ListFixture, HeaderRightOfTheLastColumnTakesTheColourToo)
@@ -100,7 +100,7 @@ TEST_F(ListFixture, HeaderRightOfTheLastColumnTakesTheColourToo)
     EXPECT_EQ(img.pixelColor(img.width() - 1, mid), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(img.width() - 20, 0), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(img.width() - 20, img.height() - 1), QColor(Qt::black));
-    ExpectHeader(3);
+    expectHeader(3);
 }
 
 TEST_F(ListFixture, ListShowsTheBackgroundBehindRowsAndTexts)

@@ -17,7 +17,7 @@ namespace {
 const std::pair<char, QColor> kFaces[] = {
     {'P', Qt::red}, {'U', Qt::green}, {'D', Qt::blue}, {'X', Qt::gray}, {'N', Qt::magenta}};
 
-QPixmap Face(char name)
+QPixmap faceNamed(char name)
 {
     QPixmap pix(25, 31);
     for (const auto& [n, colour] : kFaces)
@@ -26,7 +26,7 @@ QPixmap Face(char name)
     return pix;
 }
 
-char Shown(const TImgBtn& btn)
+char shownFace(const TImgBtn& btn)
 {
     const QPixmap pic = btn.Picture();
     if (pic.isNull())
@@ -51,7 +51,7 @@ struct SequenceCase {
     bool hoverAfter = false;
 };
 
-std::vector<SequenceCase> Sequences()
+std::vector<SequenceCase> sequenceCases()
 {
     using S = Step;
     return {
@@ -87,7 +87,7 @@ void PrintTo(const SequenceCase& c, std::ostream* os)
     *os << c.name;
 }
 
-void Send(TImgBtn& btn, Step step)
+void send(TImgBtn& btn, Step step)
 {
     const QPoint inside(5, 5), outside(60, 5);
     const auto mouse = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -113,7 +113,7 @@ void Send(TImgBtn& btn, Step step)
     case Step::RightPress: mouse(QEvent::MouseButtonPress, inside, Qt::RightButton, Qt::RightButton); break;
     case Step::Disable: btn.SetEnabled(false); break;
     case Step::Enable: btn.SetEnabled(true); break;
-    case Step::WritePic: btn.SetPic(Face('N')); break;
+    case Step::WritePic: btn.SetPic(faceNamed('N')); break;
     }
 }
 
@@ -122,11 +122,11 @@ TEST_P(ImgBtnSequence, FacesAndEventsFollowThePointer)
     const SequenceCase& c = GetParam();
     TImgBtn btn;
     btn.resize(25, 31);
-    btn.SetPicUp(Face('U'));
-    btn.SetPicDown(Face('D'));
+    btn.SetPicUp(faceNamed('U'));
+    btn.SetPicDown(faceNamed('D'));
     if (c.withPicDisable)
-        btn.SetPicDisable(Face('X'));
-    btn.SetPic(Face('P'));
+        btn.SetPicDisable(faceNamed('X'));
+    btn.SetPic(faceNamed('P'));
     btn.SetSupported(c.supported);
 
     std::string events;
@@ -140,13 +140,13 @@ TEST_P(ImgBtnSequence, FacesAndEventsFollowThePointer)
     QObject::connect(&btn, &TImgBtn::OnClick, [&] {
         events += events.empty() ? "click" : " click";
         if (c.clickReplacesUp)
-            btn.SetPicUp(Face('N'));
+            btn.SetPicUp(faceNamed('N'));
     });
 
     std::string faces;
     for (Step step : c.steps) {
-        Send(btn, step);
-        faces += Shown(btn);
+        send(btn, step);
+        faces += shownFace(btn);
     }
     EXPECT_EQ(faces, c.faces);
     EXPECT_EQ(events, c.events);
@@ -154,7 +154,7 @@ TEST_P(ImgBtnSequence, FacesAndEventsFollowThePointer)
     EXPECT_FALSE(btn.Pressed());
 }
 
-INSTANTIATE_TEST_SUITE_P(TImgBtn, ImgBtnSequence, ::testing::ValuesIn(Sequences()),
+INSTANTIATE_TEST_SUITE_P(TImgBtn, ImgBtnSequence, ::testing::ValuesIn(sequenceCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(ImgBtn, StartsBlankEnabledSupportedAndIdle)
@@ -165,8 +165,8 @@ TEST(ImgBtn, StartsBlankEnabledSupportedAndIdle)
     EXPECT_TRUE(btn.Supported());
     EXPECT_FALSE(btn.Hover());
     EXPECT_FALSE(btn.Pressed());
-    btn.SetPicUp(Face('U'));
-    btn.SetPicDown(Face('D'));
+    btn.SetPicUp(faceNamed('U'));
+    btn.SetPicDown(faceNamed('D'));
     EXPECT_TRUE(btn.Picture().isNull()) << "storing the hover and pressed faces shows nothing";
 }
 
@@ -209,9 +209,9 @@ TEST(ImgBtn, WindowDeliveryPressDragOutAndBack)
     window.resize(120, 60);
     auto* btn = new TImgBtn(&window);
     btn->setGeometry(10, 10, 25, 31);
-    btn->SetPicUp(Face('U'));
-    btn->SetPicDown(Face('D'));
-    btn->SetPic(Face('P'));
+    btn->SetPicUp(faceNamed('U'));
+    btn->SetPicDown(faceNamed('D'));
+    btn->SetPic(faceNamed('P'));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QSignalSpy clicks(btn, &TImgBtn::OnClick);
@@ -220,21 +220,21 @@ TEST(ImgBtn, WindowDeliveryPressDragOutAndBack)
     const QPoint inBtn(20, 20), outside(90, 20);
     QTest::mouseMove(win, QPoint(100, 50));
     QTest::mouseMove(win, inBtn);
-    EXPECT_EQ(Shown(*btn), 'U');
+    EXPECT_EQ(shownFace(*btn), 'U');
     QTest::mousePress(win, Qt::LeftButton, {}, inBtn);
-    EXPECT_EQ(Shown(*btn), 'D');
+    EXPECT_EQ(shownFace(*btn), 'D');
     QTest::mouseMove(win, outside);
-    EXPECT_EQ(Shown(*btn), 'P');
+    EXPECT_EQ(shownFace(*btn), 'P');
     QTest::mouseMove(win, inBtn);
-    EXPECT_EQ(Shown(*btn), 'D');
+    EXPECT_EQ(shownFace(*btn), 'D');
     QTest::mouseRelease(win, Qt::LeftButton, {}, inBtn);
-    EXPECT_EQ(Shown(*btn), 'U');
+    EXPECT_EQ(shownFace(*btn), 'U');
     EXPECT_EQ(clicks.count(), 1);
 
     QTest::mousePress(win, Qt::LeftButton, {}, inBtn);
     QTest::mouseMove(win, outside);
     QTest::mouseRelease(win, Qt::LeftButton, {}, outside);
-    EXPECT_EQ(Shown(*btn), 'P');
+    EXPECT_EQ(shownFace(*btn), 'P');
     EXPECT_FALSE(btn->Pressed());
     EXPECT_FALSE(btn->Hover());
     EXPECT_EQ(clicks.count(), 1) << "a release outside is no click";

@@ -16,7 +16,7 @@ using namespace lectavo::chrome;
 
 namespace {
 
-QPixmap Art(const char* name)
+QPixmap art(const char* name)
 {
     QPixmap pix(QStringLiteral(":/art/") + QLatin1String(name));
     EXPECT_FALSE(pix.isNull()) << name;
@@ -40,7 +40,7 @@ struct FrameForm {
     {
         form.setWindowFlag(Qt::FramelessWindowHint);
         form.setWindowTitle(caption);
-        form.setWindowIcon(ApplicationIcon());
+        form.setWindowIcon(applicationIcon());
         form.setGeometry(40, 20, 724, 534);
         auto* column = new QVBoxLayout(&form);
         column->setContentsMargins(0, 0, 0, 0);
@@ -70,21 +70,21 @@ struct FrameForm {
             b->resize(25, 31);
         panelImage = new QWidget(&form);
         imageM = new QLabel(panelImage);
-        imageM->setPixmap(Art("skin/imagem.png"));
+        imageM->setPixmap(art("skin/imagem.png"));
         imageTop = new QLabel(panelImage);
-        imageTop->setPixmap(Art("skin/imagetop.png"));
+        imageTop->setPixmap(art("skin/imagetop.png"));
 
         frame = new WindowFrame({&form, image1, btnMin, btnMax, btnClose, image2, panel1, label1, panelImage, imageM,
                                  imageTop},
                                 &form);
-        frame->SetSystem({[this](QWidget*) { ++startMoves; }, [](QWidget* w) { w->showMinimized(); }});
+        frame->setSystem({[this](QWidget*) { ++startMoves; }, [](QWidget* w) { w->showMinimized(); }});
         frame->FormCreate();
-        frame->Connect();
+        frame->connectHandlers();
         form.installEventFilter(&m_resizes);
     }
 
     // Shows the window and waits until the window system has placed it.
-    void Show()
+    void showExposed()
     {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -103,13 +103,13 @@ struct FrameForm {
 };
 
 // Checks where the three buttons stand and which faces the maximise button carries.
-void ExpectButtons(const FrameForm& f, int faceColumn)
+void expectButtons(const FrameForm& f, int faceColumn)
 {
     const int w = f.form.width();
     EXPECT_EQ(f.btnMin->pos(), QPoint(w - 87, 3));
     EXPECT_EQ(f.btnMax->pos(), QPoint(w - 62, 3));
     EXPECT_EQ(f.btnClose->pos(), QPoint(w - 37, 3));
-    const QImage sprite = Art("skin/imagem.png").toImage();
+    const QImage sprite = art("skin/imagem.png").toImage();
     const QImage shown = f.btnMax->Pic().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage hover = f.btnMax->PicUp().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(shown.size(), QSize(25, 31));
@@ -126,7 +126,7 @@ void ExpectButtons(const FrameForm& f, int faceColumn)
     EXPECT_EQ(qAlpha(shown.pixel(0, 30)), 0) << "the title bar's grey around it is transparent";
 }
 
-void ExpectStatusLine(const FrameForm& f)
+void expectStatusLine(const FrameForm& f)
 {
     EXPECT_EQ(f.label1->pos(), QPoint(f.image2->x() + f.panel1->width() / 2 - 10, f.image2->y() + 6));
 }
@@ -135,7 +135,7 @@ TEST(WindowFrame, CreatePlacesButtonsStatusLineAndTitle)
 {
     FrameForm f;
     EXPECT_EQ(f.form.size(), QSize(724, 534));
-    ExpectButtons(f, MaximiseFaceX);
+    expectButtons(f, kMaximiseFaceX);
     EXPECT_EQ(f.label1->pos(), QPoint(348, 510));
     EXPECT_TRUE(f.panelImage->isHidden());
     EXPECT_EQ(f.btnMin->Picture().toImage(), f.btnMin->Pic().toImage());
@@ -144,7 +144,7 @@ TEST(WindowFrame, CreatePlacesButtonsStatusLineAndTitle)
 
 TEST(WindowFrame, TitleBarIsTheTemplateCapsAndStretchedColumn)
 {
-    const QImage tpl = Art("skin/imagetop.png").toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage tpl = art("skin/imagetop.png").toImage().convertToFormat(QImage::Format_RGB32);
     const QImage bar = ComposeTitleBar(QSize(900, 33), QPixmap::fromImage(tpl), 200, 35).toImage().convertToFormat(
         QImage::Format_RGB32);
     ASSERT_EQ(bar.size(), QSize(900, 33));
@@ -159,7 +159,7 @@ TEST(WindowFrame, TitleBarIsTheTemplateCapsAndStretchedColumn)
     }
 }
 
-int WhitePixels(const QImage& img, QRect area)
+int whitePixels(const QImage& img, QRect area)
 {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -173,11 +173,11 @@ int WhitePixels(const QImage& img, QRect area)
 TEST(WindowFrame, CaptionIsDrawnAndClippedAtTheSameEdgeAfterResize)
 {
     FrameForm f(QStringLiteral("Lectavo 2.6 with a caption far too long for the title bar of this window"));
-    f.Show();
+    f.showExposed();
     const QImage created = f.image1->pixmap().toImage();
-    EXPECT_GT(WhitePixels(created, QRect(34, 2, 200, 31)), 100);
-    EXPECT_EQ(WhitePixels(created, QRect(234, 0, 200, 33)), 0) << "clipped at x 234";
-    EXPECT_GT(WhitePixels(created, QRect(10, 5, 16, 16)), 0) << "the icon's page";
+    EXPECT_GT(whitePixels(created, QRect(34, 2, 200, 31)), 100);
+    EXPECT_EQ(whitePixels(created, QRect(234, 0, 200, 33)), 0) << "clipped at x 234";
+    EXPECT_GT(whitePixels(created, QRect(10, 5, 16, 16)), 0) << "the icon's page";
 
     f.form.resize(760, 534);
     const QImage resized = f.image1->pixmap().toImage();
@@ -188,7 +188,7 @@ TEST(WindowFrame, CaptionIsDrawnAndClippedAtTheSameEdgeAfterResize)
 TEST(WindowFrame, OutlineHasRoundedCornersAtEverySize)
 {
     for (QSize size : {QSize(724, 534), QSize(800, 570), QSize(401, 120)}) {
-        const QRegion r = RoundedWindowRegion(size);
+        const QRegion r = roundedWindowRegion(size);
         const int w = size.width(), h = size.height();
         for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
             const int dx = corner.x() == 0 ? 1 : -1, dy = corner.y() == 0 ? 1 : -1;
@@ -205,18 +205,18 @@ TEST(WindowFrame, OutlineHasRoundedCornersAtEverySize)
         EXPECT_FALSE(r.contains(QPoint(w, h / 2)));
     }
     FrameForm f;
-    f.Show();
-    EXPECT_EQ(f.form.mask(), RoundedWindowRegion(QSize(724, 534)));
+    f.showExposed();
+    EXPECT_EQ(f.form.mask(), roundedWindowRegion(QSize(724, 534)));
     f.form.resize(760, 540);
-    EXPECT_EQ(f.form.mask(), RoundedWindowRegion(QSize(760, 540)));
+    EXPECT_EQ(f.form.mask(), roundedWindowRegion(QSize(760, 540)));
 }
 
 TEST(WindowFrame, MaximiseAndRestoreByButtonAndDoubleClick)
 {
     FrameForm f;
-    f.Show();
+    f.showExposed();
     const QRect normal = f.form.geometry();
-    const QRect maximised = MaximisedGeometry(f.form.screen());
+    const QRect maximised = maximisedGeometry(f.form.screen());
     ASSERT_EQ(maximised.height(), f.form.screen()->geometry().height() - 30);
 
     for (bool byDoubleClick : {false, true}) {
@@ -231,18 +231,18 @@ TEST(WindowFrame, MaximiseAndRestoreByButtonAndDoubleClick)
             }
         };
         toggle();
-        EXPECT_TRUE(f.frame->Maximised());
+        EXPECT_TRUE(f.frame->maximised());
         QTRY_COMPARE(f.form.geometry(), maximised);
-        ExpectButtons(f, RestoreFaceX);
-        ExpectStatusLine(f);
+        expectButtons(f, kRestoreFaceX);
+        expectStatusLine(f);
         EXPECT_EQ(f.image1->pixmap().width(), maximised.width());
-        EXPECT_EQ(f.form.mask(), RoundedWindowRegion(maximised.size()));
+        EXPECT_EQ(f.form.mask(), roundedWindowRegion(maximised.size()));
 
         toggle();
-        EXPECT_FALSE(f.frame->Maximised());
+        EXPECT_FALSE(f.frame->maximised());
         QTRY_COMPARE(f.form.geometry(), normal);
-        ExpectButtons(f, MaximiseFaceX);
-        ExpectStatusLine(f);
+        expectButtons(f, kMaximiseFaceX);
+        expectStatusLine(f);
         EXPECT_EQ(f.image1->pixmap().width(), normal.width());
     }
 }
@@ -250,7 +250,7 @@ TEST(WindowFrame, MaximiseAndRestoreByButtonAndDoubleClick)
 TEST(WindowFrame, LeftPressOnTitleDragsOnlyWhenNotMaximised)
 {
     FrameForm f;
-    f.Show();
+    f.showExposed();
     const auto press = [&](Qt::MouseButton button) {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(300, 10), f.image1->mapToGlobal(QPointF(300, 10)), button,
                       button, Qt::NoModifier);
@@ -268,10 +268,10 @@ TEST(WindowFrame, LeftPressOnTitleDragsOnlyWhenNotMaximised)
 TEST(WindowFrame, MinimiseSwallowsFailuresAndCloseCloses)
 {
     FrameForm f;
-    f.Show();
-    f.frame->SetSystem({[](QWidget*) {}, [](QWidget*) { throw std::runtime_error("no"); }});
+    f.showExposed();
+    f.frame->setSystem({[](QWidget*) {}, [](QWidget*) { throw std::runtime_error("no"); }});
     EXPECT_NO_THROW(emit f.btnMin->OnClick());
-    f.frame->SetSystem({[](QWidget*) {}, [](QWidget*) { throw 7; }});
+    f.frame->setSystem({[](QWidget*) {}, [](QWidget*) { throw 7; }});
     EXPECT_NO_THROW(emit f.btnMin->OnClick());
     EXPECT_TRUE(f.form.isVisible());
 
@@ -282,7 +282,7 @@ TEST(WindowFrame, MinimiseSwallowsFailuresAndCloseCloses)
 TEST(WindowFrame, ButtonFacesAreTransparentOnTheirBottomLeftColour)
 {
     TImgBtn btn;
-    const QPixmap sprite = Art("skin/imagem.png");
+    const QPixmap sprite = art("skin/imagem.png");
     LoadButtonSkin(&btn, sprite, 25, 31, 50, 0);
     const QImage sheet = sprite.toImage();
     const struct {

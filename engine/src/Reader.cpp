@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 
 #include "legacy/LegacyReader.h"
@@ -68,15 +68,13 @@ Document readPresentationFile(const std::string& path)
     in.read(head, sizeof head);
     if (in.bad())
         throw OpenError(OpenFailure::CannotRead, path);
-    // A package is read part by part from the file, so media never enter memory.
-    if (sniff(std::string_view(head, static_cast<std::size_t>(in.gcount()))) == Container::Zip)
-        return detail::readOoxmlFile(std::move(in));
-    in.clear();
-    in.seekg(0);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw OpenError(OpenFailure::CannotRead, path);
-    return readPresentation(bytes);
+    // A package is read part by part, a compound file stream by stream, so media never enter memory.
+    switch (sniff(std::string_view(head, static_cast<std::size_t>(in.gcount())))) {
+    case Container::Zip: return detail::readOoxmlFile(std::move(in));
+    case Container::Compound: return detail::readLegacyFile(std::make_unique<std::ifstream>(std::move(in)));
+    case Container::Unknown: break;
+    }
+    throw OpenError(OpenFailure::NotAPresentation, "neither an OOXML package nor a compound file");
 }
 
 }  // namespace lectavo::engine

@@ -27,3 +27,12 @@ done
     -artifact_prefix="$work/artifacts/" "$work/packages"
 "$build/bin/ooxml_parts_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 \
     -artifact_prefix="$work/artifacts/" "$work/parts"
+# The binary presentation reader, from the corpus and seeds of costly shapes;
+# an input that takes over 10 s is a fault like a crash.
+if [ -x "$build/bin/legacy_fuzz" ]; then
+    mkdir -p "$work/legacy"
+    cp -n tests/corpus/files/*.pp[st] tests/corpus/files/*.pot "$work/legacy/" 2>/dev/null || true
+    "$build/bin/legacy_fuzz_seeds" "$work/legacy"
+    "$build/bin/legacy_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+        -artifact_prefix="$work/artifacts/" "$work/legacy"
+fi

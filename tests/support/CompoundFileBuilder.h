@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// Writes small compound files ([MS-CFB]) for tests and benchmarks: streams at
-// the root, small ones in the mini stream, and the layout kept so that a test
-// can damage a chosen table entry afterwards.
+// Writes compound files ([MS-CFB]) for tests and benchmarks: streams at the
+// root or in storages, small ones in the mini stream, large generated ones
+// written piece by piece, and the layout kept so that a test can damage a
+// chosen table entry afterwards.
 namespace lectavo::testing {
 
 inline void putU16(std::string& s, std::size_t at, std::uint16_t v)
@@ -49,16 +50,26 @@ public:
         std::uint32_t miniStreamStart = kEnd;
         std::map<std::string, std::uint32_t> start;  // each stream's first (mini) sector
         std::map<std::string, bool> inMiniStream;
-        std::map<std::string, std::uint32_t> entry;  // each stream's directory entry
+        std::map<std::string, std::uint32_t> entry;  // each stream's and storage's directory entry
     };
 
     // sectorShift 9 writes version 3 (512-byte sectors), 12 version 4.
     explicit CompoundFileBuilder(unsigned sectorShift = 9) : m_shift(sectorShift) {}
 
-    // Adds a stream at the root; names are ASCII.
+    // Adds a stream; names are ASCII, and a path "Storage/Name" puts it in that storage, made when missing.
     CompoundFileBuilder& add(std::string name, std::string data)
     {
-        m_streams.push_back({std::move(name), std::move(data)});
+        const std::uint64_t size = data.size();
+        m_streams.push_back({std::move(name), std::move(data), size});
+        return *this;
+    }
+    // Adds a stream of size bytes of a fixed pattern that is only produced while the file is written, so
+    // that write() can make files far larger than memory.
+    CompoundFileBuilder& addGenerated(std::string name, std::uint64_t size)
+    {
+        if (size < 4096)
+            return add(std::move(name), pattern(0, std::size_t(size)));
+        m_streams.push_back({std::move(name), {}, size, true});
         return *this;
     }
     // Writes at least this many allocation table sectors (unused ones stay free), to reach the extension list.
@@ -70,16 +81,28 @@ public:
 
     std::string build()
     {
+        std::string out;
+        write([&](std::string_view part) { out += part; });
+        return out;
+    }
+
+    // Hands the file to sink(std::string_view) part by part.
+    template <class Sink>
+    void write(Sink sink)
+    {
         const std::size_t ss = sectorSize();
         m_layout = {};
         std::vector<std::uint32_t> fat;
-        std::vector<std::string> sectors;  // contents of every sector after the header
-        auto allocate = [&](std::size_t count) {
-            const auto first = static_cast<std::uint32_t>(sectors.size());
-            for (std::size_t i = 0; i < count; ++i) {
-                sectors.emplace_back(ss, '\0');
+        std::vector<std::string> sectors;  // contents of every sector before the large streams
+        std::uint32_t sectorTotal = 0;
+        auto allocate = [&](std::uint64_t count, bool keep) {
+            const std::uint32_t first = sectorTotal;
+            for (std::uint64_t i = 0; i < count; ++i) {
+                if (keep)
+                    sectors.emplace_back(ss, '\0');
                 fat.push_back(i + 1 < count ? first + std::uint32_t(i) + 1 : kEnd);
             }
+            sectorTotal += std::uint32_t(count);
             return count ? first : kEnd;
         };
         auto fill = [&](std::uint32_t first, std::string_view data) {
@@ -87,13 +110,33 @@ public:
                 sectors[first + i].replace(0, std::min(ss, data.size() - i * ss), data.substr(i * ss, ss));
         };
 
+        // the directory's entries: the root, then every storage and stream in the order first named
+        std::vector<Node> nodes{{"Root Entry", 5, {}}};
+        auto nodeFor = [&](const std::string& path, std::uint8_t type) {
+            std::size_t parent = 0;
+            for (std::size_t i = 1; i < nodes.size(); ++i) {
+                if (nodes[i].path == path)
+                    return;
+                if (path.rfind('/') != std::string::npos && nodes[i].path == path.substr(0, path.rfind('/')))
+                    parent = i;
+            }
+            nodes.push_back({path, type, {}});
+            nodes[parent].children.push_back(nodes.size() - 1);
+        };
+        for (const auto& s : m_streams) {
+            // the storages on the way first, so that each finds its parent
+            for (std::size_t slash = s.name.find('/'); slash != std::string::npos; slash = s.name.find('/', slash + 1))
+                nodeFor(s.name.substr(0, slash), 1);
+            nodeFor(s.name, 2);
+        }
+
         // the mini stream and its table
         std::string mini;
         std::vector<std::uint32_t> miniFat;
         for (const auto& s : m_streams) {
-            const bool small = s.data.size() < 4096;
+            const bool small = s.size < 4096;
             m_layout.inMiniStream[s.name] = small;
-            if (!small || s.data.empty())
+            if (!small || s.size == 0)
                 continue;
             const auto first = static_cast<std::uint32_t>(mini.size() / 64);
             const std::size_t count = (s.data.size() + 63) / 64;
@@ -106,12 +149,12 @@ public:
 
         // count the table sectors first: they cover themselves too
         const std::size_t perFat = ss / 4;
-        auto sectorsFor = [&](std::size_t bytes) { return (bytes + ss - 1) / ss; };
-        std::size_t dataSectors = sectorsFor((m_streams.size() + 1) * 128) + sectorsFor(miniFat.size() * 4)
+        auto sectorsFor = [&](std::uint64_t bytes) { return std::size_t((bytes + ss - 1) / ss); };
+        std::size_t dataSectors = sectorsFor(nodes.size() * 128) + sectorsFor(miniFat.size() * 4)
             + sectorsFor(mini.size());
         for (const auto& s : m_streams)
-            if (s.data.size() >= 4096)
-                dataSectors += sectorsFor(s.data.size());
+            if (s.size >= 4096)
+                dataSectors += sectorsFor(s.size);
         std::size_t fatCount = std::max<std::size_t>(m_minFat, 1), difatCount = 0;
         while (true) {
             difatCount = fatCount > 109 ? (fatCount - 109 + perFat - 2) / (perFat - 1) : 0;
@@ -120,45 +163,58 @@ public:
             ++fatCount;
         }
         for (std::size_t i = 0; i < fatCount; ++i) {
-            m_layout.fatSectors.push_back(static_cast<std::uint32_t>(sectors.size()));
+            m_layout.fatSectors.push_back(sectorTotal++);
             sectors.emplace_back(ss, '\0');
             fat.push_back(kFatSect);
         }
         for (std::size_t i = 0; i < difatCount; ++i) {
-            m_layout.difatSectors.push_back(static_cast<std::uint32_t>(sectors.size()));
+            m_layout.difatSectors.push_back(sectorTotal++);
             sectors.emplace_back(ss, '\0');
             fat.push_back(kDifSect);
         }
 
-        std::string directory((m_streams.size() + 1) * 128, '\0');
-        m_layout.firstDirectory = allocate(sectorsFor(directory.size()));
+        std::string directory(nodes.size() * 128, '\0');
+        m_layout.firstDirectory = allocate(sectorsFor(directory.size()), true);
         std::string miniFatBytes;
         for (std::uint32_t v : miniFat)
             appendU32(miniFatBytes, v);
-        m_layout.firstMiniFat = allocate(sectorsFor(miniFatBytes.size()));
+        m_layout.firstMiniFat = allocate(sectorsFor(miniFatBytes.size()), true);
         fill(m_layout.firstMiniFat, miniFatBytes);
         if (!miniFatBytes.empty())
             sectors[m_layout.firstMiniFat + sectorsFor(miniFatBytes.size()) - 1].replace(
                 miniFatBytes.size() % ss ? miniFatBytes.size() % ss : ss, std::string::npos,
                 std::string((ss - miniFatBytes.size() % ss) % ss, '\xFF'));
-        m_layout.miniStreamStart = allocate(sectorsFor(mini.size()));
+        m_layout.miniStreamStart = allocate(sectorsFor(mini.size()), true);
         fill(m_layout.miniStreamStart, mini);
-        for (const auto& s : m_streams) {
-            if (s.data.size() < 4096)
-                continue;
-            m_layout.start[s.name] = allocate(sectorsFor(s.data.size()));
-            fill(m_layout.start[s.name], s.data);
-        }
+        for (const auto& s : m_streams)
+            if (s.size >= 4096)
+                m_layout.start[s.name] = allocate(sectorsFor(s.size), false);
 
-        // directory: the root, then the streams as a chain of right siblings
-        writeEntry(directory, 0, "Root Entry", 5, m_streams.empty() ? kNone : 1, kNone, m_layout.miniStreamStart,
-                   mini.size());
-        for (std::size_t i = 0; i < m_streams.size(); ++i) {
-            const auto& s = m_streams[i];
-            const auto id = static_cast<std::uint32_t>(i + 1);
-            m_layout.entry[s.name] = id;
-            writeEntry(directory, id, s.name, 2, kNone, i + 1 < m_streams.size() ? id + 1 : kNone,
-                       s.data.empty() ? kEnd : m_layout.start[s.name], s.data.size());
+        // directory: the root, then in each storage its entries as a chain of right siblings
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const Node& n = nodes[i];
+            std::uint32_t right = kNone;
+            for (std::size_t j = 0; j < nodes.size(); ++j)
+                for (std::size_t k = 0; k + 1 < nodes[j].children.size(); ++k)
+                    if (nodes[j].children[k] == i)
+                        right = std::uint32_t(nodes[j].children[k + 1]);
+            const std::uint32_t child = n.children.empty() ? kNone : std::uint32_t(n.children[0]);
+            if (i == 0) {
+                writeEntry(directory, 0, n.path, 5, child, kNone, m_layout.miniStreamStart, mini.size());
+                continue;
+            }
+            m_layout.entry[n.path] = std::uint32_t(i);
+            const std::string name = n.path.substr(n.path.rfind('/') + 1);
+            if (n.type == 1) {
+                writeEntry(directory, std::uint32_t(i), name, 1, child, right, 0, 0);
+                continue;
+            }
+            std::uint64_t size = 0;
+            for (const auto& s : m_streams)
+                if (s.name == n.path)
+                    size = s.size;
+            writeEntry(directory, std::uint32_t(i), name, 2, kNone, right,
+                       size == 0 ? kEnd : m_layout.start[n.path], size);
         }
         fill(m_layout.firstDirectory, directory);
 
@@ -193,10 +249,21 @@ public:
         for (std::size_t i = 0; i < 109; ++i)
             putU32(header, 0x4C + 4 * i, i < fatCount ? m_layout.fatSectors[i] : kFree);
 
-        std::string out = header;
-        for (const std::string& s : sectors)
-            out += s;
-        return out;
+        sink(std::string_view(header));
+        for (const std::string& sec : sectors)
+            sink(std::string_view(sec));
+        std::string chunk;
+        for (const auto& s : m_streams) {
+            if (s.size < 4096)
+                continue;
+            for (std::uint64_t at = 0; at < s.size; at += chunk.size()) {
+                const std::size_t n = std::size_t(std::min<std::uint64_t>(1 << 20, s.size - at));
+                chunk = s.generated ? pattern(at, n) : s.data.substr(std::size_t(at), n);
+                sink(std::string_view(chunk));
+            }
+            const std::size_t tail = std::size_t((ss - s.size % ss) % ss);
+            sink(std::string_view(std::string(tail, '\0')));
+        }
     }
 
     const Layout& layout() const { return m_layout; }
@@ -220,7 +287,23 @@ private:
     struct Stream {
         std::string name;
         std::string data;
+        std::uint64_t size = 0;
+        bool generated = false;
     };
+    struct Node {
+        std::string path;
+        std::uint8_t type;
+        std::vector<std::size_t> children;
+    };
+
+    // The bytes [at, at + n) of a generated stream.
+    static std::string pattern(std::uint64_t at, std::size_t n)
+    {
+        std::string out(n, '\0');
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = char((at + i) * 2654435761u >> 13);
+        return out;
+    }
 
     static void writeEntry(std::string& dir, std::uint32_t id, std::string_view name, std::uint8_t type,
                            std::uint32_t child, std::uint32_t right, std::uint32_t start, std::uint64_t size)

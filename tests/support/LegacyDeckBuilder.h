@@ -116,7 +116,37 @@ struct Deck {
     std::uint32_t headerToken = 0xE391C05F;
     // Later incremental saves: each gives new records to persist ids (document 1, slide n at n + 1).
     std::vector<std::vector<std::pair<std::uint32_t, std::string>>> laterEdits;
+    // The last-saved time (a FILETIME) of the summary information deckFile() writes; none when 0.
+    std::uint64_t lastSaved = 0;
 };
+
+// A summary information property set stream ([MS-OLEPS]) with one property,
+// the last-saved time: a FILETIME of the given value type.
+inline std::string summaryInformation(std::uint64_t lastSaved, std::uint16_t valueType = 0x0040)
+{
+    std::string out;
+    appendU16(out, 0xFFFE), appendU16(out, 0), appendU32(out, 0x00020006);
+    out += std::string(16, '\0');
+    appendU32(out, 1);
+    out += std::string("\xE0\x85\x9F\xF2\xF9\x4F\x68\x10\xAB\x91\x08\x00\x2B\x27\xB3\xD9", 16);
+    appendU32(out, std::uint32_t(out.size() + 4));
+    appendU32(out, 28);     // the set's size
+    appendU32(out, 1);      // one property
+    appendU32(out, 0x0D);   // the last-saved time
+    appendU32(out, 16);     // at this offset in the set
+    appendU16(out, valueType), appendU16(out, 0);
+    appendU32(out, std::uint32_t(lastSaved)), appendU32(out, std::uint32_t(lastSaved >> 32));
+    return out;
+}
+
+// A date-time field at a position, in a format id (0..12).
+inline std::string dateTimeField(std::uint32_t position, std::uint8_t format)
+{
+    std::string body = u32s({position});
+    body += char(format);
+    body += std::string(3, '\0');
+    return record(0x0FF7, body);
+}
 
 inline std::string slideContainer(const Slide& s)
 {
@@ -188,7 +218,11 @@ inline std::pair<std::string, std::string> streams(const Deck& deck)
 inline std::string deckFile(const Deck& deck)
 {
     auto [document, currentUser] = streams(deck);
-    return CompoundFileBuilder().add("PowerPoint Document", document).add("Current User", currentUser).build();
+    CompoundFileBuilder file;
+    file.add("PowerPoint Document", document).add("Current User", currentUser);
+    if (deck.lastSaved)
+        file.add("\x05SummaryInformation", summaryInformation(deck.lastSaved));
+    return file.build();
 }
 
 }  // namespace lectavo::testing::ppt

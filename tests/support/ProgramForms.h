@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAction>
 #include <QFile>
+#include <QProgressBar>
 #include <QStringList>
+#include <QToolButton>
+#include <QTreeView>
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "support/Controls.h"
 #include "support/FakeServices.h"
-#include "ui_Unit1.h"
-#include "ui_Unit2.h"
 
 namespace lectavo::testing {
 
@@ -17,10 +20,14 @@ struct ProgramForms {
     FakeServices fakes;
     TForm1 form1{fakes.services()};
     TForm2 form2{[this](const QString& initial) { return form1.ChooseFolder(initial); }, &form1};
-    Ui::TForm1& ui = *form1.controls();
-    Ui::TForm2& settings = *form2.controls();
 
     ProgramForms() { form1.setForm2(&form2); }
+
+    // The main window's controls the user works with, by their names.
+    QToolButton* button(const char* name) const { return control<QToolButton>(form1, name); }
+    QAction* menuItem(const char* name) const { return control<QAction>(form1, name); }
+    QTreeView* list() const { return control<QTreeView>(form1, "ListView1"); }
+    QProgressBar* progressBar() const { return control<QProgressBar>(form1, "ProgressBar1"); }
 
     // The Name column, top to bottom.
     QStringList names() const
@@ -35,7 +42,7 @@ struct ProgramForms {
     void add(const QStringList& files, const QString& filter = {})
     {
         fakes.dialogs.openAnswers.push_back(platform::OpenFileResult{files, filter});
-        ui.SpeedButton3->click();
+        button("SpeedButton3")->click();
     }
 };
 

@@ -36,10 +36,31 @@ bool sameName(const std::u16string& stored, std::string_view wanted)
                       [&](char16_t a, char b) { return lower(a) == lower(static_cast<unsigned char>(b)); });
 }
 
+// Appends a range to the list, joined to the last one when they touch.
+template <class Extent>
+void extend(std::vector<Extent>& extents, std::uint64_t offset, std::size_t length)
+{
+    if (!extents.empty() && extents.back().offset + extents.back().length == offset)
+        extents.back().length += length;
+    else
+        extents.push_back({offset, length});
+}
+
 }  // namespace
 
-CompoundFile::CompoundFile(std::string_view bytes) : m_bytes(bytes)
+CompoundFile::CompoundFile(std::string_view bytes) : m_source(memorySource(bytes))
 {
+    open();
+}
+
+CompoundFile::CompoundFile(std::unique_ptr<ByteSource> source) : m_source(std::move(source))
+{
+    open();
+}
+
+void CompoundFile::open()
+{
+    m_fileSize = m_source->size();
     readHeader();
     readAllocationTable();
     readDirectory();
@@ -48,9 +69,11 @@ CompoundFile::CompoundFile(std::string_view bytes) : m_bytes(bytes)
 
 void CompoundFile::readHeader()
 {
-    if (m_bytes.size() < kHeaderSize)
+    if (m_fileSize < kHeaderSize)
         damaged("the compound file is shorter than its header");
-    ByteReader r(m_bytes);
+    std::string header(kHeaderSize, '\0');
+    m_source->read(0, header.data(), header.size());
+    ByteReader r(header);
     if (r.u64() != 0xE11AB1A1E011CFD0ull)
         damaged("no compound file signature");
     r.skip(16 + 2);  // class id, minor version
@@ -73,34 +96,63 @@ void CompoundFile::readHeader()
         damaged("unknown compound file version or sector size");
     if (m_miniShift != 6 || m_miniCutoff != 4096)
         damaged("unknown compound file mini sector size");
-    const std::size_t sectorSize = std::size_t(1) << m_sectorShift;
-    if (m_bytes.size() <= sectorSize)
+    const std::uint64_t sectorSize = std::uint64_t(1) << m_sectorShift;
+    if (m_fileSize <= sectorSize)
         damaged("the compound file holds no sectors");
     // a short last sector is tolerated: some writers drop its unused tail
     m_sectorCount = static_cast<std::uint32_t>(
-        std::min<std::size_t>((m_bytes.size() - sectorSize + sectorSize - 1) >> m_sectorShift, kEndOfChain - 1));
+        std::min<std::uint64_t>((m_fileSize - sectorSize + sectorSize - 1) >> m_sectorShift, kEndOfChain - 1));
     if (m_fatSectors == 0 || m_fatSectors > m_sectorCount)
         damaged("the allocation table size does not fit the file");
     if (m_difatSectors > m_sectorCount)
         damaged("the allocation table's extension list does not fit the file");
 }
 
-std::string_view CompoundFile::sector(std::uint32_t index) const
+std::uint64_t CompoundFile::sectorOffset(std::uint32_t index) const
 {
     if (index >= m_sectorCount)
         damaged("a sector index lies outside the file");
-    const std::size_t offset = (std::size_t(index) + 1) << m_sectorShift;
-    return m_bytes.substr(offset, std::size_t(1) << m_sectorShift);
+    return (std::uint64_t(index) + 1) << m_sectorShift;
+}
+
+std::string CompoundFile::readExtents(const std::vector<Extent>& extents, std::uint64_t size,
+                                      const std::string& what) const
+{
+    std::string out(size, '\0');
+    std::size_t done = 0;
+    for (const Extent& e : extents) {
+        if (e.offset > m_fileSize || e.length > m_fileSize - e.offset)
+            damaged(what + " runs past the end of the file");
+        m_source->read(e.offset, out.data() + done, e.length);
+        done += e.length;
+    }
+    return out;
+}
+
+std::string CompoundFile::readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t size,
+                                      const std::string& what) const
+{
+    const std::uint64_t sectorSize = std::uint64_t(1) << m_sectorShift;
+    std::vector<Extent> extents;
+    std::uint64_t left = size;
+    for (std::size_t i = 0; i < sectors.size() && left > 0; ++i) {
+        const auto length = static_cast<std::size_t>(std::min(sectorSize, left));
+        extend(extents, sectorOffset(sectors[i]), length);
+        left -= length;
+    }
+    if (left > 0)
+        damaged("the sector chain of " + what + " ends before its data");
+    return readExtents(extents, size, what);
 }
 
 void CompoundFile::readAllocationTable()
 {
+    // the header lists the first sectors of the table, its extension list the rest
+    std::string header(kHeaderDifatEntries * 4, '\0');
+    m_source->read(0x4C, header.data(), header.size());
     std::vector<std::uint32_t> fatSectors;
-    fatSectors.reserve(m_fatSectors);
-    ByteReader header(m_bytes, 0x4C);
     for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectors.size() < m_fatSectors; ++i)
-        fatSectors.push_back(header.u32());
-
+        fatSectors.push_back(u32At(header, i));
     const std::size_t perSector = (std::size_t(1) << m_sectorShift) / 4;
     std::uint32_t next = m_firstDifat;
     std::vector<bool> visited;
@@ -111,114 +163,109 @@ void CompoundFile::readAllocationTable()
         if (visited[next])
             damaged("the allocation table's extension list is cyclic");
         visited[next] = true;
-        std::string_view s = sector(next);
-        if (s.size() < perSector * 4)
-            damaged("an extension list sector is cut short");
+        const std::string s = readSectors({next}, perSector * 4, "an extension list sector");
         for (std::size_t i = 0; i + 1 < perSector && fatSectors.size() < m_fatSectors; ++i)
             fatSectors.push_back(u32At(s, i));
         next = u32At(s, perSector - 1);
     }
 
-    m_fat.reserve(fatSectors.size() * perSector);
-    for (std::uint32_t index : fatSectors) {
-        std::string_view s = sector(index);
-        if (s.size() < perSector * 4)
-            damaged("an allocation table sector is cut short");
-        for (std::size_t i = 0; i < perSector; ++i)
-            m_fat.push_back(u32At(s, i));
-    }
+    const std::string table = readSectors(fatSectors, std::uint64_t(fatSectors.size()) * perSector * 4,
+                                          "the allocation table");
+    m_fat.resize(fatSectors.size() * perSector);
+    for (std::size_t i = 0; i < m_fat.size(); ++i)
+        m_fat[i] = u32At(table, i);
 }
 
 std::vector<std::uint32_t> CompoundFile::chain(const std::vector<std::uint32_t>& table, std::uint32_t start,
-                                               std::size_t limit, const char* what) const
+                                               std::size_t limit, const std::string& what) const
 {
     std::vector<std::uint32_t> out;
     for (std::uint32_t cur = start; cur != kEndOfChain; cur = table[cur]) {
         if (out.size() == limit)
-            damaged(std::string("the sector chain of ") + what + " is cyclic or too long");
+            damaged("the sector chain of " + what + " is cyclic or too long");
         if (cur >= table.size())
-            damaged(std::string("the sector chain of ") + what + " leaves its table");
+            damaged("the sector chain of " + what + " leaves its table");
         out.push_back(cur);
     }
     return out;
 }
 
-std::string CompoundFile::readChain(std::uint32_t start, std::uint64_t size, const char* what) const
+std::string CompoundFile::readChain(std::uint32_t start, std::uint64_t size, const std::string& what) const
 {
-    const std::size_t sectorSize = std::size_t(1) << m_sectorShift;
-    if (size > m_bytes.size())
-        damaged(std::string(what) + " is larger than the file");
+    const std::uint64_t sectorSize = std::uint64_t(1) << m_sectorShift;
+    if (size > m_fileSize)
+        damaged(what + " is larger than the file");
     if (size == 0)
         return {};
-    const std::size_t needed = (size + sectorSize - 1) / sectorSize;
-    std::vector<std::uint32_t> sectors = chain(m_fat, start, needed, what);
-    if (sectors.size() < needed)
-        damaged(std::string("the sector chain of ") + what + " ends before its data");
-    std::string out;
-    out.reserve(size);
-    for (std::uint32_t index : sectors) {
-        std::string_view s = sector(index).substr(0, size - out.size());
-        if (s.size() < std::min<std::uint64_t>(sectorSize, size - out.size()))
-            damaged(std::string(what) + " runs past the end of the file");
-        out.append(s);
-    }
-    return out;
+    const auto needed = static_cast<std::size_t>((size + sectorSize - 1) / sectorSize);
+    return readSectors(chain(m_fat, start, needed, what), size, what);
 }
 
 void CompoundFile::readDirectory()
 {
-    std::vector<std::uint32_t> sectors = chain(m_fat, m_firstDirectory, m_sectorCount, "the directory");
+    const std::vector<std::uint32_t> sectors = chain(m_fat, m_firstDirectory, m_sectorCount, "the directory");
     if (sectors.empty())
         damaged("the directory is empty");
-    const std::size_t perSector = (std::size_t(1) << m_sectorShift) / kEntrySize;
-    m_entries.reserve(sectors.size() * perSector);
-    for (std::uint32_t index : sectors) {
-        std::string_view s = sector(index);
-        if (s.size() < perSector * kEntrySize)
-            damaged("a directory sector is cut short");
-        for (std::size_t i = 0; i < perSector; ++i) {
-            ByteReader r(s, i * kEntrySize);
-            std::string_view rawName = r.bytes(64);
-            const std::uint16_t nameBytes = r.u16();
-            Entry e;
-            e.type = r.u8();
-            r.skip(1 + 4 + 4 + 4 + 16 + 4 + 16);  // colour, siblings and child (read below), class, state, times
-            e.start = r.u32();
-            e.size = r.u64();
-            if (m_sectorShift == 9)
-                e.size &= 0xFFFFFFFFu;  // version 3 writers may leave garbage in the high half
-            const std::size_t chars = std::min<std::size_t>(nameBytes / 2, 32);
-            for (std::size_t c = 0; c + 1 < chars; ++c)
-                e.name += char16_t(static_cast<unsigned char>(rawName[2 * c])
-                                   | static_cast<unsigned char>(rawName[2 * c + 1]) << 8);
-            m_entries.push_back(std::move(e));
-        }
+    const std::size_t sectorSize = std::size_t(1) << m_sectorShift;
+    const std::string directory = readSectors(sectors, std::uint64_t(sectors.size()) * sectorSize, "the directory");
+    const std::size_t count = directory.size() / kEntrySize;
+    m_entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ByteReader r(directory, i * kEntrySize);
+        std::string_view rawName = r.bytes(64);
+        const std::uint16_t nameBytes = r.u16();
+        Entry e;
+        e.type = r.u8();
+        r.skip(1);  // colour
+        e.left = r.u32();
+        e.right = r.u32();
+        e.child = r.u32();
+        r.skip(16 + 4 + 16);  // class, state, times
+        e.start = r.u32();
+        e.size = r.u64();
+        if (m_sectorShift == 9)
+            e.size &= 0xFFFFFFFFu;  // version 3 writers may leave garbage in the high half
+        const std::size_t chars = std::min<std::size_t>(nameBytes / 2, 32);
+        for (std::size_t c = 0; c + 1 < chars; ++c)
+            e.name += char16_t(static_cast<unsigned char>(rawName[2 * c])
+                               | static_cast<unsigned char>(rawName[2 * c + 1]) << 8);
+        m_entries.push_back(std::move(e));
     }
     if (m_entries[0].type != kRoot)
         damaged("the directory has no root entry");
+    children(0);
+}
 
-    auto link = [&](std::uint32_t id, std::size_t field) {
-        ByteReader r(sector(sectors[id / perSector]), (id % perSector) * kEntrySize + field);
-        return r.u32();
-    };
-    // the root's children form a tree of siblings; walk it with an explicit stack
+const std::vector<std::uint32_t>& CompoundFile::children(std::uint32_t storage) const
+{
+    auto [it, added] = m_children.try_emplace(storage);
+    if (!added)
+        return it->second;
+    // a storage's entries form a tree of siblings; walk it with an explicit stack
+    std::vector<std::uint32_t>& out = it->second;
     std::vector<bool> seen(m_entries.size());
-    std::vector<std::uint32_t> stack{link(0, 0x4C)};
-    while (!stack.empty()) {
-        std::uint32_t id = stack.back();
-        stack.pop_back();
-        if (id == kNoStream)
-            continue;
-        if (id >= m_entries.size() || id == 0)
-            damaged("a directory link points outside the directory");
-        if (seen[id])
-            damaged("the directory tree is cyclic");
-        seen[id] = true;
-        if (m_entries[id].type == kStorage || m_entries[id].type == kStream)
-            m_top.push_back(id);
-        stack.push_back(link(id, 0x44));
-        stack.push_back(link(id, 0x48));
+    std::vector<std::uint32_t> stack{m_entries[storage].child};
+    try {
+        while (!stack.empty()) {
+            const std::uint32_t id = stack.back();
+            stack.pop_back();
+            if (id == kNoStream)
+                continue;
+            if (id >= m_entries.size() || id == 0)
+                damaged("a directory link points outside the directory");
+            if (seen[id])
+                damaged("the directory tree is cyclic");
+            seen[id] = true;
+            if (m_entries[id].type == kStorage || m_entries[id].type == kStream)
+                out.push_back(id);
+            stack.push_back(m_entries[id].left);
+            stack.push_back(m_entries[id].right);
+        }
+    } catch (...) {
+        m_children.erase(storage);
+        throw;
     }
+    return out;
 }
 
 void CompoundFile::readMiniStream()
@@ -226,59 +273,84 @@ void CompoundFile::readMiniStream()
     const Entry& root = m_entries[0];
     if (root.size == 0)
         return;
-    m_miniStream = readChain(root.start, root.size, "the mini stream");
-    std::vector<std::uint32_t> sectors = chain(m_fat, m_firstMiniFat, m_sectorCount, "the mini allocation table");
-    const std::size_t perSector = (std::size_t(1) << m_sectorShift) / 4;
-    m_miniFat.reserve(sectors.size() * perSector);
-    for (std::uint32_t index : sectors) {
-        std::string_view s = sector(index);
-        if (s.size() < perSector * 4)
-            damaged("a mini allocation table sector is cut short");
-        for (std::size_t i = 0; i < perSector; ++i)
-            m_miniFat.push_back(u32At(s, i));
+    const std::uint64_t sectorSize = std::uint64_t(1) << m_sectorShift;
+    if (root.size > m_fileSize)
+        damaged("the mini stream is larger than the file");
+    const auto needed = static_cast<std::size_t>((root.size + sectorSize - 1) / sectorSize);
+    m_miniStreamSectors = chain(m_fat, root.start, needed, "the mini stream");
+    if (m_miniStreamSectors.size() < needed)
+        damaged("the sector chain of the mini stream ends before its data");
+    m_miniStreamSize = root.size;
+
+    const std::vector<std::uint32_t> sectors = chain(m_fat, m_firstMiniFat, m_sectorCount, "the mini allocation table");
+    const std::string table = readSectors(sectors, sectors.size() * sectorSize, "the mini allocation table");
+    m_miniFat.resize(table.size() / 4);
+    for (std::size_t i = 0; i < m_miniFat.size(); ++i)
+        m_miniFat[i] = u32At(table, i);
+}
+
+std::optional<std::uint32_t> CompoundFile::find(std::string_view path) const
+{
+    std::uint32_t current = 0;
+    while (true) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const std::vector<std::uint32_t>& inside = children(current);
+        auto it = std::find_if(inside.begin(), inside.end(),
+                               [&](std::uint32_t id) { return sameName(m_entries[id].name, name); });
+        if (it == inside.end())
+            return std::nullopt;
+        if (slash == std::string_view::npos)
+            return *it;
+        if (m_entries[*it].type != kStorage)
+            return std::nullopt;
+        current = *it;
+        path.remove_prefix(slash + 1);
     }
 }
 
-const CompoundFile::Entry* CompoundFile::find(std::string_view name) const
+bool CompoundFile::has(std::string_view path) const
 {
-    for (std::uint32_t id : m_top)
-        if (sameName(m_entries[id].name, name))
-            return &m_entries[id];
-    return nullptr;
+    return find(path).has_value();
 }
 
-bool CompoundFile::has(std::string_view name) const
+bool CompoundFile::isStorage(std::string_view path) const
 {
-    return find(name) != nullptr;
+    const auto id = find(path);
+    return id && m_entries[*id].type == kStorage;
 }
 
-std::string CompoundFile::read(std::string_view name) const
+std::string CompoundFile::read(std::string_view path) const
 {
-    const Entry* e = find(name);
-    if (!e || e->type != kStream)
-        throw OpenError(OpenFailure::NotAPresentation, "the compound file has no stream \"" + std::string(name) + "\"");
-    const std::string what = "the stream \"" + std::string(name) + "\"";
-    if (e->size >= m_miniCutoff)
-        return readChain(e->start, e->size, what.c_str());
-    if (e->size == 0)
+    const auto id = find(path);
+    if (!id || m_entries[*id].type != kStream)
+        throw OpenError(OpenFailure::NotAPresentation, "the compound file has no stream \"" + std::string(path) + "\"");
+    const Entry& e = m_entries[*id];
+    const std::string what = "the stream \"" + std::string(path) + "\"";
+    if (e.size >= m_miniCutoff)
+        return readChain(e.start, e.size, what);
+    if (e.size == 0)
         return {};
-    if (e->size > m_miniStream.size())
+    if (e.size > m_miniStreamSize)
         damaged(what + " is larger than the mini stream");
     const std::size_t miniSize = std::size_t(1) << m_miniShift;
-    const std::size_t needed = (e->size + miniSize - 1) / miniSize;
-    std::vector<std::uint32_t> sectors = chain(m_miniFat, e->start, needed, what.c_str());
+    const std::size_t needed = (e.size + miniSize - 1) / miniSize;
+    const std::vector<std::uint32_t> sectors = chain(m_miniFat, e.start, needed, what);
     if (sectors.size() < needed)
         damaged("the sector chain of " + what + " ends before its data");
-    std::string out;
-    out.reserve(e->size);
+    std::vector<Extent> extents;
+    std::uint64_t left = e.size;
     for (std::uint32_t index : sectors) {
-        const std::size_t offset = std::size_t(index) << m_miniShift;
-        const std::size_t want = std::min<std::size_t>(miniSize, e->size - out.size());
-        if (offset >= m_miniStream.size() || m_miniStream.size() - offset < want)
+        const std::uint64_t at = std::uint64_t(index) << m_miniShift;
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(miniSize, left));
+        if (at >= m_miniStreamSize || m_miniStreamSize - at < want)
             damaged(what + " runs past the end of the mini stream");
-        out.append(m_miniStream, offset, want);
+        // mini sectors never straddle a sector: they are a power of two smaller
+        const std::uint32_t sector = m_miniStreamSectors[at >> m_sectorShift];
+        extend(extents, sectorOffset(sector) + (at & ((std::uint64_t(1) << m_sectorShift) - 1)), want);
+        left -= want;
     }
-    return out;
+    return readExtents(extents, e.size, what);
 }
 
 }  // namespace lectavo::engine::detail::legacy

@@ -2,6 +2,8 @@
 #include "legacy/LegacyReader.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,9 +13,11 @@
 #include "lectavo/engine/OpenError.h"
 #include "legacy/ByteReader.h"
 #include "legacy/CompoundFile.h"
+#include "legacy/DateFormat.h"
 #include "legacy/Record.h"
 #include "legacy/RecordType.h"
 #include "legacy/StoredText.h"
+#include "legacy/SummaryInformation.h"
 
 namespace lectavo::engine::detail {
 
@@ -41,11 +45,16 @@ constexpr std::size_t kTextBudget = std::size_t(16) << 20;
 
 class PresentationReader {
 public:
-    PresentationReader(std::string_view stream, std::string_view currentUser)
-        : m_stream(stream), m_textBudget(kTextBudget + 2 * stream.size()), m_recordBudget(stream.size() / 8 + 64)
+    PresentationReader(std::string_view stream, std::string_view currentUser,
+                       std::function<std::optional<std::uint64_t>()> lastSaved)
+        : m_stream(stream), m_lastSaved(std::move(lastSaved)), m_textBudget(kTextBudget + 2 * stream.size()),
+          m_recordBudget(stream.size() / 8 + 64)
     {
         readEdits(readCurrentUser(currentUser));
+        m_documentFields.savedDate = [this](unsigned format) { return savedDate(format); };
     }
+    PresentationReader(const PresentationReader&) = delete;
+    PresentationReader& operator=(const PresentationReader&) = delete;
 
     Document read()
     {
@@ -68,6 +77,10 @@ public:
                 readHeadersFooters(rec.body, m_documentFields, &m_recordBudget);
             }
         }
+        // outline texts may be shown by many shapes: their fields are ordered once
+        for (SlideEntry& slide : m_slides)
+            for (StoredText& text : slide.texts)
+                orderFields(text);
         out.slides.reserve(m_slides.size());
         for (std::size_t i = 0; i < m_slides.size(); ++i)
             out.slides.push_back(readSlide(m_slides[i], firstNumber + static_cast<int>(i)));
@@ -79,6 +92,17 @@ private:
         std::uint32_t persistId = 0;
         std::vector<StoredText> texts;  // the slide's outline texts, by index
     };
+
+    // The last-saved time in a date-time format, looked up on the first date shown.
+    std::u16string savedDate(unsigned format)
+    {
+        if (!m_savedTimeRead) {
+            m_savedTimeRead = true;
+            if (const auto fileTime = m_lastSaved ? m_lastSaved() : std::nullopt)
+                m_savedTime = localTime(*fileTime);
+        }
+        return m_savedTime ? formatDateTime(*m_savedTime, format) : std::u16string();
+    }
 
     std::uint32_t readCurrentUser(std::string_view stream)
     {
@@ -265,12 +289,8 @@ private:
         shape.hasTextFrame = !(flags & (kFlagGroup | kFlagOle | kFlagConnector)) && !ole && shapeType != kLine
             && shapeType != kPictureFrame && shapeType != kHostControl
             && !(shapeType >= kFirstConnector && shapeType <= kLastConnector);
-        if (shape.hasTextFrame && hasText) {
-            shape.text = shownText(outline ? *outline : std::move(text), fields);
-            if (shape.text.size() > m_textBudget)
-                throw OpenError(OpenFailure::TooLarge, "the slides' text is far larger than the file's");
-            m_textBudget -= shape.text.size();
-        }
+        if (shape.hasTextFrame && hasText)
+            shape.text = shownText(outline ? *outline : text, fields, m_textBudget);
         out.shapes.push_back(std::move(shape));
     }
 
@@ -298,6 +318,9 @@ private:
     }
 
     std::string_view m_stream;
+    std::function<std::optional<std::uint64_t>()> m_lastSaved;
+    bool m_savedTimeRead = false;
+    std::optional<CivilTime> m_savedTime;
     std::unordered_map<std::uint32_t, std::uint32_t> m_persist;
     std::uint32_t m_docPersistId = 0;
     std::uint32_t m_cryptSessionId = 0;
@@ -308,28 +331,85 @@ private:
     std::size_t m_recordBudget;  // every record is at least 8 bytes and is walked once
 };
 
+constexpr std::string_view kDualStorage = "PP97_DUALSTORAGE/";
+
+// Whether the top of the file holds a 97 presentation: a "Current User"
+// record (older versions keep a bare length and data) whose current edit is a
+// user edit record of the top "PowerPoint Document".
+bool topIsNinetySeven(const CompoundFile& file)
+{
+    if (!file.has("PowerPoint Document") || !file.has("Current User"))
+        return false;
+    const std::string user = file.read("Current User");
+    ByteReader r(user, 2);
+    const std::uint16_t type = r.u16();
+    r.skip(4 + 4 + 4);  // length, size, header token
+    const std::uint32_t edit = r.u32();
+    if (!r.ok() || type != kCurrentUserAtom)
+        return false;
+    const std::string document = file.read("PowerPoint Document");
+    ByteReader at(document, std::size_t(edit) + 2);
+    return at.u16() == kUserEditAtom;
+}
+
+// Where the presentation's streams lie: at the top, or in the storage a
+// dual-format file keeps its 97 copy in when the top holds only the older one.
+std::string presentationStorage(const CompoundFile& file)
+{
+    const std::string dual = std::string(kDualStorage) + "PowerPoint Document";
+    if (file.isStorage("PP97_DUALSTORAGE") && file.has(dual) && !topIsNinetySeven(file))
+        return std::string(kDualStorage);
+    return {};
+}
+
+Document readCompoundFile(const CompoundFile& file)
+{
+    if (file.has("EncryptionInfo") || file.has("EncryptedPackage"))
+        throw OpenError(OpenFailure::PasswordProtected, "an encrypted package");
+    const std::string storage = presentationStorage(file);
+    if (!file.has(storage + "PowerPoint Document")) {
+        if (file.has("PP40"))
+            throw OpenError(OpenFailure::TooOld);
+        throw OpenError(OpenFailure::NotAPresentation, "the compound file holds no presentation");
+    }
+    if (!file.has(storage + "Current User"))
+        damaged("the compound file has no \"Current User\" stream");
+    // metadata never stops a presentation from opening: an unreadable summary keeps no time
+    auto lastSaved = [&]() -> std::optional<std::uint64_t> {
+        for (const std::string& path : {storage + "\x05SummaryInformation", std::string("\x05SummaryInformation")}) {
+            if (!file.has(path))
+                continue;
+            try {
+                return lastSavedTime(file.read(path));
+            } catch (const OpenError& e) {
+                if (e.reason() == OpenFailure::CannotRead)
+                    throw;
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    };
+    return readLegacyStreams(file.read(storage + "PowerPoint Document"), file.read(storage + "Current User"),
+                             lastSaved);
+}
+
 }  // namespace
 }  // namespace legacy
 
 Document readLegacy(std::string_view bytes)
 {
-    using namespace legacy;
-    CompoundFile file(bytes);
-    if (file.has("EncryptionInfo") || file.has("EncryptedPackage"))
-        throw OpenError(OpenFailure::PasswordProtected, "an encrypted package");
-    if (!file.has("PowerPoint Document")) {
-        if (file.has("PP40"))
-            throw OpenError(OpenFailure::TooOld);
-        throw OpenError(OpenFailure::NotAPresentation, "the compound file holds no presentation");
-    }
-    if (!file.has("Current User"))
-        damaged("the compound file has no \"Current User\" stream");
-    return readLegacyStreams(file.read("PowerPoint Document"), file.read("Current User"));
+    return legacy::readCompoundFile(legacy::CompoundFile(bytes));
 }
 
-Document readLegacyStreams(std::string_view document, std::string_view currentUser)
+Document readLegacyFile(std::unique_ptr<std::istream> file)
 {
-    return legacy::PresentationReader(document, currentUser).read();
+    return legacy::readCompoundFile(legacy::CompoundFile(legacy::streamSource(std::move(file))));
+}
+
+Document readLegacyStreams(std::string_view document, std::string_view currentUser,
+                           std::function<std::optional<std::uint64_t>()> lastSaved)
+{
+    return legacy::PresentationReader(document, currentUser, std::move(lastSaved)).read();
 }
 
 }  // namespace lectavo::engine::detail

@@ -3,11 +3,13 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "lectavo/engine/OpenError.h"
+#include "ooxml/ModelBudget.h"
 #include "ooxml/Namespaces.h"
 #include "ooxml/Package.h"
 #include "ooxml/SlideReader.h"
@@ -109,9 +111,12 @@ std::string resolveTarget(const std::string& sourceFolder, std::string_view targ
     return resolved;
 }
 
+// Only the kinds of relationship the reader follows keep their target.
+enum class RelationshipKind : unsigned char { OfficeDocument, Slide, Other };
+
 struct Relationship {
-    std::string type;
-    std::string target;  // a part name, empty for an external target
+    RelationshipKind kind = RelationshipKind::Other;
+    std::string target;  // a part name, empty for an external target or another kind
 };
 
 class PackageReader {
@@ -126,18 +131,43 @@ public:
         int firstNumber = 1;
         std::vector<std::string> slideParts = slidePartNames(mainPart, firstNumber);
 
+        ModelBudget budget(m_limits);
+        budget.addShapes(slideParts.size());
         Document document;
-        document.slides.reserve(slideParts.size());
-        for (std::size_t i = 0; i < slideParts.size(); ++i) {
-            const pugi::xml_node root = m_xml.load(m_package, slideParts[i], m_limits.xmlDepth);
-            const long long number = static_cast<long long>(firstNumber) + static_cast<long long>(i);
-            if (!readSlide(root, static_cast<int>(number), document.slides.emplace_back()))
-                throw OpenError(OpenFailure::Damaged, "the part /" + slideParts[i] + " is not a slide");
+        document.slides.resize(slideParts.size());
+        auto numberOf = [firstNumber](std::size_t slide) { return static_cast<int>(firstNumber + slide); };
+        // A part is read and parsed once however many slides name it; the later ones get renumbered copies.
+        for (const std::vector<std::size_t>& slides : slidesByPart(slideParts)) {
+            const std::string& name = slideParts[slides.front()];
+            const pugi::xml_node root = m_xml.load(m_package, *m_package.find(name), name, m_limits);
+            Slide& first = document.slides[slides.front()];
+            std::vector<NumberField> fields;
+            if (!readSlide(root, numberOf(slides.front()), first, budget, fields))
+                throw OpenError(OpenFailure::Damaged, "the part /" + name + " is not a slide");
+            for (std::size_t i = 1; i < slides.size(); ++i)
+                document.slides[slides[i]] = renumbered(first, fields, numberOf(slides.front()), numberOf(slides[i]), budget);
         }
         return document;
     }
 
 private:
+    // The slides (indices into parts) that name each part, in order of each part's first slide.
+    std::vector<std::vector<std::size_t>> slidesByPart(const std::vector<std::string>& parts) const
+    {
+        std::vector<std::vector<std::size_t>> groups;
+        std::unordered_map<std::uint64_t, std::size_t> groupOfEntry;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::optional<std::uint64_t> entry = m_package.find(parts[i]);
+            if (!entry)
+                throw OpenError(OpenFailure::Damaged, "the part /" + parts[i] + " is missing");
+            const auto [it, added] = groupOfEntry.emplace(*entry, groups.size());
+            if (added)
+                groups.emplace_back();
+            groups[it->second].push_back(i);
+        }
+        return groups;
+    }
+
     std::string mainPartName()
     {
         if (!m_package.contains(kPackageRelsPart)) {
@@ -146,22 +176,21 @@ private:
             throw OpenError(OpenFailure::Damaged, "the package has no relationships (/_rels/.rels)");
         }
         relationships(kPackageRelsPart, "");
-        for (const Relationship& rel : m_ordered)
-            if (isRelationshipType(rel.type, "officeDocument")) {
-                if (rel.target.empty())
-                    throw OpenError(OpenFailure::Damaged, "the main part is outside the package");
-                if (!m_package.contains(rel.target))
-                    throw OpenError(OpenFailure::Damaged, "the main part /" + rel.target + " is missing");
-                return rel.target;
-            }
-        throw OpenError(OpenFailure::NotAPresentation, "the package has no main document");
+        if (!m_firstMain)
+            throw OpenError(OpenFailure::NotAPresentation, "the package has no main document");
+        const std::string& target = m_firstMain->target;
+        if (target.empty())
+            throw OpenError(OpenFailure::Damaged, "the main part is outside the package");
+        if (!m_package.contains(target))
+            throw OpenError(OpenFailure::Damaged, "the main part /" + target + " is missing");
+        return target;
     }
 
     void checkMainContentType(const std::string& mainPart)
     {
         if (!m_package.contains(kContentTypesPart))
             throw OpenError(OpenFailure::Damaged, "the package has no content types ([Content_Types].xml)");
-        const pugi::xml_node types = m_xml.load(m_package, kContentTypesPart, m_limits.xmlDepth);
+        const pugi::xml_node types = m_xml.load(m_package, kContentTypesPart, m_limits);
         const std::string partName = "/" + mainPart;
         const std::string_view extension = std::string_view(mainPart).substr(mainPart.rfind('.') + 1);
         std::string_view byDefault, byOverride;
@@ -189,7 +218,7 @@ private:
     {
         std::vector<std::string> ids;
         {
-            const pugi::xml_node root = m_xml.load(m_package, mainPart, m_limits.xmlDepth);
+            const pugi::xml_node root = m_xml.load(m_package, mainPart, m_limits);
             const Scope rootScope(nullptr, root);
             if (!rootScope.name(root).is(Ns::Pml, "presentation"))
                 throw OpenError(OpenFailure::Damaged, "the main part /" + mainPart + " is not a presentation");
@@ -230,7 +259,7 @@ private:
             const auto it = rels.find(id);
             if (it == rels.end())
                 throw OpenError(OpenFailure::Damaged, "the slide relationship " + id + " is missing");
-            if (!isRelationshipType(it->second.type, "slide") || it->second.target.empty())
+            if (it->second.kind != RelationshipKind::Slide || it->second.target.empty())
                 throw OpenError(OpenFailure::Damaged, "the relationship " + id + " does not lead to a slide");
             parts.push_back(it->second.target);
         }
@@ -241,20 +270,27 @@ private:
                                                                        const std::string& sourceFolder)
     {
         m_relationships.clear();
-        m_ordered.clear();
-        const pugi::xml_node root = m_xml.load(m_package, relsPart, m_limits.xmlDepth);
+        m_firstMain = nullptr;
+        const pugi::xml_node root = m_xml.load(m_package, relsPart, m_limits);
         if (localName(root.name()) != "Relationships")
             throw OpenError(OpenFailure::Damaged, "the part /" + relsPart + " holds no relationships");
         for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
             if (localName(r.name()) != "Relationship")
                 continue;
-            Relationship rel{r.attribute("Type").value(), {}};
-            const bool external = sameAscii(r.attribute("TargetMode").value(), "External");
-            const bool wanted = isRelationshipType(rel.type, "officeDocument") || isRelationshipType(rel.type, "slide");
-            if (!external && wanted)
+            const char* type = r.attribute("Type").value();
+            Relationship rel;
+            rel.kind = isRelationshipType(type, "officeDocument") ? RelationshipKind::OfficeDocument
+                       : isRelationshipType(type, "slide")        ? RelationshipKind::Slide
+                                                                  : RelationshipKind::Other;
+            if (rel.kind != RelationshipKind::Other && !sameAscii(r.attribute("TargetMode").value(), "External"))
                 rel.target = resolveTarget(sourceFolder, r.attribute("Target").value());
-            m_ordered.push_back(rel);
-            m_relationships.emplace(r.attribute("Id").value(), std::move(rel));
+            const char* id = r.attribute("Id").value();
+            const auto [it, added] = m_relationships.emplace(id, std::move(rel));
+            if (!added)
+                throw OpenError(OpenFailure::Damaged,
+                                "the part /" + relsPart + " holds two relationships with the Id '" + id + "'");
+            if (!m_firstMain && it->second.kind == RelationshipKind::OfficeDocument)
+                m_firstMain = &it->second;
         }
         return m_relationships;
     }
@@ -263,7 +299,7 @@ private:
     Limits m_limits;
     XmlPart m_xml;
     std::unordered_map<std::string, Relationship> m_relationships;
-    std::vector<Relationship> m_ordered;
+    const Relationship* m_firstMain = nullptr;  // the first officeDocument relationship in document order
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "lectavo/engine/OpenError.h"
 #include "ooxml/FileSource.h"
@@ -70,6 +71,18 @@ std::string percentDecoded(const std::string& name)
     return out;
 }
 
+std::string lowerAscii(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Parts are read in one piece up to this size, then in doubling steps as they really inflate.
+constexpr std::uint64_t kFirstRead = std::uint64_t(1) << 20;
+
 }  // namespace
 
 void Package::Closer::operator()(zip* z) const { zip_discard(z); }
@@ -79,6 +92,21 @@ Package::Package(zip* z, const Limits& limits) : m_zip(z), m_limits(limits)
     const zip_int64_t entries = zip_get_num_entries(z, 0);
     if (entries < 0 || static_cast<std::uint64_t>(entries) > m_limits.entries)
         throw OpenError(OpenFailure::TooLarge, "the package has " + std::to_string(entries) + " entries");
+    // Part names compare without regard to ASCII case, so two entries that differ only so are one part twice.
+    m_entries.reserve(static_cast<std::size_t>(entries));
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(entries); ++i) {
+        const char* name = zip_get_name(z, i, ZIP_FL_ENC_RAW);
+        if (!name)
+            throw OpenError(OpenFailure::Damaged, "the zip directory cannot be read (" + std::string(zip_strerror(z)) + ")");
+        const auto [it, added] = m_entries.emplace(lowerAscii(name), i);
+        if (!added) {
+            const char* first = zip_get_name(z, it->second, ZIP_FL_ENC_RAW);
+            throw OpenError(OpenFailure::Damaged, std::strcmp(first, name) == 0
+                                                      ? "the package holds /" + std::string(name) + " twice"
+                                                      : "the package holds both /" + std::string(first) + " and /" +
+                                                            std::string(name) + ", names that differ only in case");
+        }
+    }
 }
 
 Package::Package(Package&&) noexcept = default;
@@ -102,31 +130,29 @@ Package Package::fromFile(std::ifstream file, const Limits& limits)
     return Package(openSource(source, error), limits);
 }
 
-long long Package::locate(const std::string& name) const
+std::optional<std::uint64_t> Package::find(const std::string& name) const
 {
-    zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_ENC_RAW);
-    if (index < 0)
-        index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_ENC_RAW | ZIP_FL_NOCASE);
-    if (index < 0 && name.find('%') != std::string::npos)
-        index = zip_name_locate(m_zip.get(), percentDecoded(name).c_str(), ZIP_FL_ENC_RAW | ZIP_FL_NOCASE);
-    return index;
+    auto it = m_entries.find(lowerAscii(name));
+    if (it == m_entries.end() && name.find('%') != std::string::npos)
+        it = m_entries.find(lowerAscii(percentDecoded(name)));
+    if (it == m_entries.end())
+        return std::nullopt;
+    return it->second;
 }
 
-bool Package::contains(const std::string& name) const { return locate(name) >= 0; }
-
-void Package::read(const std::string& name, std::string& out)
+void Package::read(std::uint64_t entry, const std::string& name, std::string& out)
 {
-    const zip_int64_t index = locate(name);
-    if (index < 0)
-        throw OpenError(OpenFailure::Damaged, "the part /" + name + " is missing");
-
     zip_stat_t stat;
     zip_stat_init(&stat);
     const std::uint64_t partLimit = std::min(m_limits.partBytes, m_limits.totalBytes - m_inflated);
-    if (zip_stat_index(m_zip.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size > partLimit)
+    const bool sized = zip_stat_index(m_zip.get(), entry, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+    if (sized && stat.size > m_limits.partBytes)
         throw OpenError(OpenFailure::TooLarge, "the part /" + name + " inflates to " + std::to_string(stat.size) + " bytes");
+    if (sized && stat.size > partLimit)
+        throw OpenError(OpenFailure::TooLarge, "with /" + name + " the parts read inflate beyond " +
+                                                   std::to_string(m_limits.totalBytes) + " bytes");
 
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_zip.get(), index, 0), zip_fclose);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_zip.get(), entry, 0), zip_fclose);
     if (!file) {
         const int code = zip_error_code_zip(zip_get_error(m_zip.get()));
         const std::string why = zip_strerror(m_zip.get());
@@ -135,13 +161,14 @@ void Package::read(const std::string& name, std::string& out)
         throw OpenError(OpenFailure::Damaged, "the part /" + name + " cannot be read (" + why + ")");
     }
 
-    // The directory's size is only a hint: a lying entry is caught by counting what actually comes out.
-    std::size_t capacity = (stat.valid & ZIP_STAT_SIZE) ? static_cast<std::size_t>(stat.size) + 1 : 64 * 1024;
-    out.resize(std::max<std::size_t>(capacity, 4096));
+    // The buffer grows as bytes really come out, never beyond what the entry declares (one byte more
+    // shows a longer part): a directory that lies about a size costs nothing.
+    const std::uint64_t cap = sized ? stat.size : partLimit;
+    out.resize(static_cast<std::size_t>(std::min(cap, kFirstRead)) + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == out.size())
-            out.resize(std::min<std::uint64_t>(out.size() * 2, partLimit + 1));
+            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(out.size() * 2, cap + 1)));
         const zip_int64_t n = zip_fread(file.get(), out.data() + used, out.size() - used);
         if (n < 0)
             throw OpenError(OpenFailure::Damaged,
@@ -149,10 +176,18 @@ void Package::read(const std::string& name, std::string& out)
         if (n == 0)
             break;
         used += static_cast<std::size_t>(n);
-        if (used > partLimit)
+        if (used > cap) {
+            if (sized)
+                throw OpenError(OpenFailure::Damaged, "the part /" + name + " inflates beyond the " +
+                                                          std::to_string(stat.size) + " bytes its entry declares");
             throw OpenError(OpenFailure::TooLarge, "the part /" + name + " inflates beyond " +
                                                        std::to_string(partLimit) + " bytes");
+        }
     }
+    if (sized && used != stat.size)
+        throw OpenError(OpenFailure::Damaged, "the part /" + name + " inflates to " + std::to_string(used) +
+                                                  " bytes, not the " + std::to_string(stat.size) +
+                                                  " its entry declares");
     out.resize(used);
     m_inflated += used;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ooxml/Namespaces.h"
 
@@ -94,12 +95,17 @@ pugi::xml_node chosenBranch(const Scope& scope, pugi::xml_node alternate)
     return fallback;
 }
 
+std::u16string digitsOf(int number)
+{
+    const std::string digits = std::to_string(number);
+    return {digits.begin(), digits.end()};
+}
+
 class SlideWalk {
 public:
-    SlideWalk(int number, Slide& out) : m_out(out)
+    SlideWalk(int number, Slide& out, ModelBudget& budget, std::vector<NumberField>& fields)
+        : m_out(out), m_number(digitsOf(number)), m_budget(budget), m_fields(fields)
     {
-        const std::string digits = std::to_string(number);
-        m_number.assign(digits.begin(), digits.end());
     }
 
     void shapes(const Scope& scope, pugi::xml_node container)
@@ -114,15 +120,18 @@ public:
                 if (pugi::xml_node branch = chosenBranch(childScope, child))
                     shapes(Scope(&childScope, branch), branch);
             } else if (name.ns == Ns::Pml && isShape(name.local)) {
+                m_budget.addShapes(1);
                 Shape& shape = m_out.shapes.emplace_back();
                 if (name.local == "sp") {
                     shape.hasTextFrame = true;
                     // Gathered in one reused buffer, so each text is allocated once, at its size.
                     m_text.clear();
                     textBody(childScope, child, m_text);
+                    m_budget.addText(m_text.size());
                     shape.text = m_text;
                 }
             } else if (name.is(Ns::P14, "contentPart")) {
+                m_budget.addShapes(1);
                 m_out.shapes.emplace_back();
             }
         }
@@ -169,11 +178,15 @@ private:
                 } else if (name.local == "br") {
                     text += u'\v';
                 } else if (name.local == "fld") {
-                    if (std::strcmp(run.attribute("type").value(), "slidenum") == 0)
+                    if (std::strcmp(run.attribute("type").value(), "slidenum") == 0) {
+                        m_fields.push_back({m_out.shapes.size() - 1, text.size()});
                         text += m_number;
-                    else
+                    } else {
                         runText(runScope, run, text);
+                    }
                 }
+                // The text is bounded while it grows, not only once the shape is done.
+                m_budget.checkText(text.size());
             } else if (name.is(Ns::Mc, "AlternateContent")) {
                 if (pugi::xml_node branch = chosenBranch(runScope, run))
                     runs(Scope(&runScope, branch), branch, text);
@@ -190,12 +203,14 @@ private:
 
     Slide& m_out;
     std::u16string m_number;
+    ModelBudget& m_budget;
+    std::vector<NumberField>& m_fields;
     std::u16string m_text;
 };
 
 }  // namespace
 
-bool readSlide(pugi::xml_node root, int number, Slide& out)
+bool readSlide(pugi::xml_node root, int number, Slide& out, ModelBudget& budget, std::vector<NumberField>& fields)
 {
     const Scope rootScope(nullptr, root);
     if (!rootScope.name(root).is(Ns::Pml, "sld"))
@@ -207,8 +222,41 @@ bool readSlide(pugi::xml_node root, int number, Slide& out)
     const pugi::xml_node tree = childNamed(commonScope, common, Ns::Pml, "spTree");
     if (!tree)
         return false;
-    SlideWalk(number, out).shapes(Scope(&commonScope, tree), tree);
+    SlideWalk(number, out, budget, fields).shapes(Scope(&commonScope, tree), tree);
     return true;
+}
+
+Slide renumbered(const Slide& slide, const std::vector<NumberField>& fields, int from, int to, ModelBudget& budget)
+{
+    const std::u16string was = digitsOf(from);
+    const std::u16string now = digitsOf(to);
+    std::uint64_t units = fields.size() * now.size();
+    for (const Shape& shape : slide.shapes)
+        units += shape.text.size();
+    budget.addShapes(slide.shapes.size());
+    budget.addText(units - fields.size() * was.size());
+
+    Slide copy;
+    copy.shapes.reserve(slide.shapes.size());
+    auto field = fields.begin();
+    for (std::size_t i = 0; i < slide.shapes.size(); ++i) {
+        const Shape& shape = slide.shapes[i];
+        Shape& out = copy.shapes.emplace_back();
+        out.hasTextFrame = shape.hasTextFrame;
+        if (field == fields.end() || field->shape != i) {
+            out.text = shape.text;
+            continue;
+        }
+        // Pieced together in one pass, however many fields the text holds.
+        std::size_t at = 0;
+        for (; field != fields.end() && field->shape == i; ++field) {
+            out.text.append(shape.text, at, field->offset - at);
+            out.text += now;
+            at = field->offset + was.size();
+        }
+        out.text.append(shape.text, at);
+    }
+    return copy;
 }
 
 }  // namespace lectavo::engine::detail

@@ -3,14 +3,16 @@
 
 #include "lectavo/engine/OpenError.h"
 #include "ooxml/Package.h"
+#include "ooxml/XmlBytes.h"
 
 namespace lectavo::engine::detail {
 
 namespace {
 
 // No entity is ever expanded beyond the five predefined ones and character
-// references; a DOCTYPE is kept only so that it can be refused. Whitespace-only
-// text is kept where it is an element's only content: a run of a single space.
+// references (prepareXml refuses any other); a DOCTYPE is kept only so that it
+// can be refused. Whitespace-only text is kept where it is an element's only
+// content: a run of a single space.
 constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
                                  pugi::parse_ws_pcdata_single | pugi::parse_doctype;
 
@@ -33,11 +35,23 @@ private:
 
 }  // namespace
 
-pugi::xml_node XmlPart::load(Package& package, const std::string& name, unsigned maxDepth)
+pugi::xml_node XmlPart::load(Package& package, const std::string& name, const Limits& limits)
 {
-    package.read(name, m_bytes);
+    const std::optional<std::uint64_t> entry = package.find(name);
+    if (!entry)
+        throw OpenError(OpenFailure::Damaged, "the part /" + name + " is missing");
+    return load(package, *entry, name, limits);
+}
+
+pugi::xml_node XmlPart::load(Package& package, std::uint64_t entry, const std::string& name, const Limits& limits)
+{
+    // The tree of the previous part goes first: it may be large.
+    m_document.reset();
+    package.read(entry, name, m_bytes);
+    prepareXml(m_bytes, name, limits);
+    const unsigned maxDepth = limits.xmlDepth;
     const pugi::xml_parse_result result =
-        m_document.load_buffer_inplace(m_bytes.data(), m_bytes.size(), kParseFlags, pugi::encoding_auto);
+        m_document.load_buffer_inplace(m_bytes.data(), m_bytes.size(), kParseFlags, pugi::encoding_utf8);
     if (!result)
         throw OpenError(OpenFailure::Damaged, "the part /" + name + " is not well-formed XML (" +
                                                   result.description() + " at offset " +

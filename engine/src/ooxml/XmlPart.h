@@ -3,7 +3,10 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <string>
+
+#include "ooxml/Limits.h"
 
 namespace lectavo::engine::detail {
 
@@ -14,8 +17,11 @@ class Package;
 class XmlPart {
 public:
     // Inflates and parses the part; returns its root element. Throws OpenError
-    // (Damaged for malformed XML, a document type declaration or nesting deeper than maxDepth).
-    pugi::xml_node load(Package& package, const std::string& name, unsigned maxDepth);
+    // (Damaged for malformed XML, a document type declaration or nesting deeper
+    // than limits.xmlDepth; TooLarge beyond the limits on bytes and nodes).
+    pugi::xml_node load(Package& package, const std::string& name, const Limits& limits);
+    // As load(package, name, limits) for the entry Package::find gave.
+    pugi::xml_node load(Package& package, std::uint64_t entry, const std::string& name, const Limits& limits);
 
 private:
     std::string m_bytes;
