@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FileNames.h"
+#include "lectavo/convert/PresentationExtensions.h"
 
 namespace lectavo::filelist {
 
@@ -52,26 +53,20 @@ std::optional<FileEntry> makeFileEntry(const QString& path, const TimeFormat& fo
 
 const std::vector<QString>& presentationExtensions()
 {
-    static const std::vector<QString> extensions = {
-        QStringLiteral(".ppt"),  QStringLiteral(".pps"),  QStringLiteral(".pptx"),
-        QStringLiteral(".ppsx"), QStringLiteral(".pptm"), QStringLiteral(".ppsm"),
-        QStringLiteral(".pot"),  QStringLiteral(".potx"), QStringLiteral(".potm"),
-    };
+    static const std::vector<QString> extensions = [] {
+        std::vector<QString> list;
+        for (std::string_view e : convert::kPresentationExtensions)
+            list.push_back(QString::fromLatin1(e.data(), static_cast<qsizetype>(e.size())));
+        return list;
+    }();
     return extensions;
 }
 
 bool hasPresentationExtension(const QString& name)
 {
-    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < nameStart(name))
-        return false;
-    QString extension = name.mid(dot);
-    for (QChar& c : extension) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    const auto& known = presentationExtensions();
-    return std::find(known.begin(), known.end(), extension) != known.end();
+    const QStringView fileName = QStringView(name).mid(nameStart(name));
+    return convert::hasPresentationExtension(
+        std::u16string_view(reinterpret_cast<const char16_t*>(fileName.utf16()), static_cast<std::size_t>(fileName.size())));
 }
 
 QString joinPath(const QString& folder, const QString& name)

@@ -64,7 +64,7 @@ std::vector<UsageCase> usageCases()
         {"LongFolderEmpty", {"--output=", "/decks/a.pptx"}, 2, "",
          "option '--output' needs a folder, not an empty name\nTry '"},
         {"UnknownOption", {"--fast", "/decks/a.pptx"}, 2, "", "unknown option '--fast'"},
-        {"Help", {"--help"}, 0, "Usage: lectavo-convert [-o FOLDER] FILE...", ""},
+        {"Help", {"--help"}, 0, "Usage: lectavo-convert [OPTION]... [-o FOLDER] FILE|FOLDER...", ""},
         {"Version", {"--version"}, 0, "lectavo-convert 2.6.0\n", ""},
     };
 }

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ extern "C" void onInterrupt(int)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    // The zip reader turns each entry's time into local time; with no zone named, the C library
+    // looks at the zone file again for every entry. Naming the same zone loads it once.
+    setenv("TZ", ":/etc/localtime", 0);
     lectavo::automation::registerBuiltinEngine();
     std::signal(SIGINT, onInterrupt);
     std::vector<std::string> args(argv + 1, argv + argc);

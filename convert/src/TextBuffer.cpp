@@ -9,6 +9,7 @@ void TextBuffer::appendLine(std::u16string_view text)
 {
     m_bytes += m_encoder(text);
     m_bytes += "\r\n";
+    ++m_lines;
 }
 
 void TextBuffer::save(std::u16string_view path, std::u16string_view source) const

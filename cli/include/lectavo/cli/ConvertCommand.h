@@ -20,14 +20,16 @@ struct Console {
     std::ostream& out;
     std::ostream& err;
     bool progressOnTerminal = false;  // draw a progress line on err
+    std::istream* in = nullptr;       // what '--files-from -' reads; null for the standard input
 };
 
-// lectavo-convert [-o FOLDER] FILE...: converts the files (arguments after the program name) with
-// the presentation application registered in classes and returns the exit status.
+// lectavo-convert [OPTION]... FILE|FOLDER...: converts the files (arguments after the program name)
+// with the presentation application registered in classes and returns the exit status.
 int convertCommand(std::span<const std::string> args, Console console,
                    const automation::ClassRegistry& classes = automation::ClassRegistry::global());
 
-// Asks the running command to stop after the current slide; safe to call from a signal handler.
+// Asks the running command to stop every file after its current slide; safe to call from a
+// signal handler.
 void requestStop();
 
 }  // namespace lectavo::cli

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// lectavo-convert against the native floor of the same work: libzip and pugixml walking the
+// slide parts of each deck, gathering the text of every text body and writing the same text
+// files, single-threaded, in a process of its own (this program with --floor). Single-threaded
+// runs are compared by processor time (user + system), the parallel run by wall-clock time
+// against the floor's wall-clock time, best of several runs each.
+#include <fcntl.h>
+#include <pugixml.hpp>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lectavo/deckwriter/DeckWriter.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kSingleLimit = 1.3;    // lectavo-convert -j 1 against the floor, processor time
+constexpr double kParallelLimit = 0.75; // lectavo-convert -j 2 against the floor, wall-clock time
+
+// The text of one text body: paragraphs joined by CR, line breaks as VT.
+void bodyText(pugi::xml_node body, std::string& out)
+{
+    bool firstParagraph = true;
+    for (pugi::xml_node p = body.child("a:p"); p; p = p.next_sibling("a:p")) {
+        if (!firstParagraph)
+            out += '\r';
+        firstParagraph = false;
+        for (pugi::xml_node run = p.first_child(); run; run = run.next_sibling()) {
+            const char* name = run.name();
+            if (std::strcmp(name, "a:r") == 0 || std::strcmp(name, "a:fld") == 0)
+                out += run.child("a:t").text().get();
+            else if (std::strcmp(name, "a:br") == 0)
+                out += '\v';
+        }
+    }
+}
+
+// The floor for one deck: every slide part in the package's order, each shape's text body
+// as a line, written to the output file.
+void floorConvert(const std::string& path, const fs::path& folder)
+{
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!z)
+        throw std::runtime_error("cannot open " + path);
+    std::string text, buffer;
+    pugi::xml_document doc;
+    const zip_int64_t entries = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
+        if (!name || std::strncmp(name, "ppt/slides/slide", 16) != 0 || std::strstr(name, ".rels"))
+            continue;
+        zip_stat_t st;
+        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+        buffer.resize(st.size);
+        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(f, buffer.data(), buffer.size());
+        zip_fclose(f);
+        doc.load_buffer_inplace(buffer.data(), buffer.size());
+        for (pugi::xml_node sp : doc.child("p:sld").child("p:cSld").child("p:spTree").children("p:sp")) {
+            if (pugi::xml_node body = sp.child("p:txBody")) {
+                bodyText(body, text);
+                text += "\r\n";
+            }
+        }
+    }
+    zip_discard(z);
+    const fs::path output = folder / fs::path(path).filename().replace_extension(".txt");
+    std::FILE* out = std::fopen(output.c_str(), "wb");
+    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0)
+        throw std::runtime_error("cannot write " + output.string());
+}
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+struct Cost {
+    double cpu = 1e9;
+    double wall = 1e9;
+};
+
+// Runs the program and keeps the best processor and wall-clock times; exits on failure.
+void runProcess(std::vector<std::string> args, Cost& best)
+{
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(2);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed with status %d\n", args[0].c_str(), status);
+        std::exit(2);
+    }
+    best.cpu = std::min(best.cpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
+    best.wall = std::min(best.wall, wall);
+}
+
+struct Workload {
+    std::string name;
+    std::vector<std::string> files;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::string(argv[1]) == "--floor") {
+        try {
+            for (int i = 3; i < argc; ++i)
+                floorConvert(argv[i], argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "floor: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: batch_bench LECTAVO_CONVERT [REPETITIONS]\n");
+        return 2;
+    }
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string exe = fs::absolute(argv[1]).string();
+    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+
+    char pattern[] = "/tmp/lectavo-bench-XXXXXX";
+    if (!mkdtemp(pattern))
+        return 2;
+    const fs::path dir = pattern;
+    const fs::path out = dir / "out";
+    namespace dw = lectavo::deckwriter;
+    Workload small{"200 small decks (8 slides x 4 shapes)", {}};
+    for (int i = 0; i < 200; ++i) {
+        small.files.push_back((dir / ("deck-" + std::to_string(i) + ".pptx")).string());
+        dw::writeDeckFile(dw::generatedDeck(8, 4, static_cast<std::uint32_t>(i + 1)), small.files.back());
+    }
+    Workload big{"one deck of 1000 slides x 6 shapes", {(dir / "big.pptx").string()}};
+    dw::writeDeckFile(dw::generatedDeck(1000, 6), big.files[0]);
+
+    auto fresh = [&] {
+        std::error_code ignored;
+        fs::remove_all(out, ignored);
+        fs::create_directories(out);
+        sync();
+    };
+    bool met = true;
+    std::printf("%-38s %-34s %10s %10s %7s %s\n", "workload", "run", "cpu ms", "wall ms", "ratio", "limit");
+    for (const auto& w : {big, small}) {
+        Cost floor, single, parallel;
+        std::vector<std::string> floorArgs = {self, "--floor", out.string()};
+        floorArgs.insert(floorArgs.end(), w.files.begin(), w.files.end());
+        std::vector<std::string> singleArgs = {exe, "-o", out.string()};
+        singleArgs.insert(singleArgs.end(), w.files.begin(), w.files.end());
+        std::vector<std::string> parallelArgs = {exe, "-j", "2", "-o", out.string()};
+        parallelArgs.insert(parallelArgs.end(), w.files.begin(), w.files.end());
+        // Interleaved, so that every side sees the same machine.
+        for (int r = 0; r < repetitions; ++r) {
+            fresh();
+            runProcess(floorArgs, floor);
+            fresh();
+            runProcess(singleArgs, single);
+            fresh();
+            runProcess(parallelArgs, parallel);
+        }
+        const bool checkParallel = w.files.size() > 1;
+        const double singleRatio = single.cpu / floor.cpu;
+        const double parallelRatio = parallel.wall / floor.wall;
+        met = met && singleRatio <= kSingleLimit && (!checkParallel || parallelRatio <= kParallelLimit);
+        std::printf("%-38s %-34s %10.1f %10.1f\n", w.name.c_str(), "native floor (libzip + pugixml)", floor.cpu * 1e3,
+                    floor.wall * 1e3);
+        std::printf("%-38s %-34s %10.1f %10.1f %6.2fx <= %.2fx by processor time\n", "", "lectavo-convert",
+                    single.cpu * 1e3, single.wall * 1e3, singleRatio, kSingleLimit);
+        std::printf("%-38s %-34s %10.1f %10.1f %6.2fx %s\n", "", "lectavo-convert -j 2", parallel.cpu * 1e3,
+                    parallel.wall * 1e3, parallelRatio,
+                    checkParallel ? "<= 0.75x of the floor's wall-clock time" : "(one deck: not checked)");
+    }
+    std::printf("targets: %s\n", met ? "met" : "NOT MET");
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return met ? 0 : 1;
+}
