@@ -4,6 +4,7 @@ Run by pytest with the built package on PYTHONPATH (the workers inherit it);
 LECTAVO_CONVERT names the command-line converter and LECTAVO_CORPUS_DIR the corpus.
 """
 import csv
+import json
 import os
 import pathlib
 import subprocess
@@ -33,12 +34,10 @@ def client():
 
 def test_the_corpus_through_two_workers_gives_the_command_lines_files(client, tmp_path, monkeypatch):
     cli_out = tmp_path / "cli"
-    cli_out.mkdir()
-    cli_status = {}
-    for row in ROWS:
-        done = subprocess.run([CONVERT, "-o", str(cli_out), str(CORPUS / "files" / row["file"])],
-                              capture_output=True, text=True, timeout=120)
-        cli_status[row["file"]] = (done.returncode, done.stderr)
+    report = tmp_path / "report.jsonl"
+    subprocess.run([CONVERT, "-k", "--report", str(report), "-o", str(cli_out)]
+                   + [str(CORPUS / "files" / row["file"]) for row in ROWS], capture_output=True, timeout=300)
+    lines = [json.loads(line) for line in report.read_text(encoding="utf-8").splitlines()]
 
     # Relative names, as a user in the corpus folder would give them; the workers get them absolute.
     monkeypatch.chdir(CORPUS / "files")
@@ -47,18 +46,14 @@ def test_the_corpus_through_two_workers_gives_the_command_lines_files(client, tm
         records = lectavo.dask.convert_all(names, tmp_path / "dask", client=client, batch=5)
 
     assert [r["path"] for r in records] == names
-    for row, record in zip(ROWS, records):
-        status, stderr = cli_status[row["file"]]
-        if row["kind"] == "open-fails":
-            assert status == 1
-            assert record["status"] == "failed", record
-            assert record["output"] == str(tmp_path / "dask" / (os.path.splitext(row["file"])[0] + ".txt"))
-            assert stderr.splitlines()[0].endswith(": " + record["reason"]), record
-        else:
-            assert status == 0
-            assert record["status"] == "converted", record
-            output = pathlib.Path(record["output"])
-            assert output.parent == tmp_path / "dask"
+    assert len(lines) == len(records)
+    for row, line, record in zip(ROWS, lines, records):
+        assert record["status"] == ("failed" if row["kind"] == "open-fails" else "converted"), record
+        output = pathlib.Path(record["output"])
+        assert output.parent == tmp_path / "dask" and output.name == pathlib.Path(line["output"]).name
+        unplaced = {"path": None, "output": None, "ms": 0}
+        assert {**record, **unplaced} == {**line, **unplaced}
+        if record["status"] == "converted":
             assert output.read_bytes() == (cli_out / output.name).read_bytes(), record
             assert record["bytes"] == output.stat().st_size
     assert sorted(os.listdir(tmp_path / "dask")) == sorted(os.listdir(cli_out))

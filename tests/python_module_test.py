@@ -5,6 +5,7 @@ command-line converter and LECTAVO_CORPUS_DIR the corpus.
 """
 import ast
 import csv
+import json
 import os
 import pathlib
 import shutil
@@ -91,6 +92,19 @@ def test_a_presentation_that_does_not_open_raises_the_command_lines_reason(row, 
     assert record["status"] == "failed" and record["output"] == str(tmp_path / (source.stem + ".txt"))
     assert record["reason"] == raised.value.reason
     assert (record["slides"], record["frames"], record["bytes"]) == (0, 0, 0)
+
+
+def test_records_are_the_lines_of_the_command_lines_report(tmp_path):
+    sources = [str(CORPUS / "files" / row["file"]) for row in ROWS]
+    missing = str(tmp_path / "missing.pptx")
+    report = tmp_path / "report.jsonl"
+    subprocess.run([CONVERT, "-k", "--report", str(report), "-o", str(tmp_path / "out"), *sources, missing],
+                   capture_output=True, timeout=300)
+    lines = [json.loads(line) for line in report.read_text(encoding="utf-8", errors="surrogateescape").splitlines()]
+    records = [lectavo.convert_record(source, tmp_path / "out") for source in sources + [missing]]
+    assert len(lines) == len(records)
+    for line, record in zip(lines, records):
+        assert {**record, "ms": 0} == {**line, "ms": 0}
 
 
 @pytest.mark.parametrize("make_path", [str, pathlib.Path, os.fsencode, lambda p: pathlib.PurePath(p)],

@@ -69,7 +69,7 @@ def _folder_name(folder):
 
 def _raise_for(outcome, source):
     if outcome.failure == "open":
-        raise OpenError(os.fsdecode(source), os.fsdecode(outcome.reason), outcome.message)
+        raise OpenError(os.fsdecode(source), outcome.record["reason"], outcome.message)
     if outcome.failure == "write":
         raise WriteError(os.fsdecode(outcome.target), outcome.message)
     if outcome.failure:
@@ -132,18 +132,7 @@ def convert_record(path, folder):
     A path of the wrong type still raises TypeError, an empty folder ValueError.
     """
     name, folder_name = _name(path), _folder_name(folder)
-    outcome = _core.run(name, folder_name)
-    failed = bool(outcome.failure)
-    return {
-        "path": os.fsdecode(name),
-        "output": os.fsdecode(outcome.target),
-        "status": "failed" if failed else "converted",
-        "reason": os.fsdecode(outcome.reason) if failed else None,
-        "slides": outcome.slides,
-        "frames": outcome.frames,
-        "bytes": outcome.bytes,
-        "ms": round(outcome.ms, 3),
-    }
+    return _core.run(name, folder_name).record
 
 
 def __getattr__(name):

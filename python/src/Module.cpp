@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // lectavo._core: the conversion run for one presentation, called by the lectavo package.
 #include <pybind11/pybind11.h>
+
+#include <algorithm>
+#include <cmath>
 #include <pybind11/stl.h>
 
 #include "SingleConversion.h"
@@ -51,6 +54,31 @@ py::bytes outputName(const py::bytes& source, const py::bytes& folder)
     return py::bytes(lectavo::convert::nameToBytes(names.outputPath));
 }
 
+// A name's bytes as os.fsdecode gives them.
+py::str fsdecoded(const std::string& bytes)
+{
+    PyObject* text = PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size()));
+    if (!text)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+}
+
+py::dict recordOf(const Outcome& o)
+{
+    const lectavo::convert::ReportRecord& r = o.record;
+    py::dict record;
+    record["path"] = fsdecoded(r.path);
+    record["output"] = fsdecoded(r.output);
+    record["status"] = py::str(std::string(lectavo::convert::statusName(r.status)));
+    record["reason"] = r.status == lectavo::convert::ReportStatus::Failed && r.reason ? py::object(fsdecoded(*r.reason))
+                                                                                        : py::object(py::none());
+    record["slides"] = r.slides;
+    record["frames"] = r.frames;
+    record["bytes"] = r.bytes;
+    record["ms"] = std::round(std::max(r.ms, 0.0) * 1000) / 1000;
+    return record;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_core, m)
@@ -63,9 +91,6 @@ PYBIND11_MODULE(_core, m)
             "failure", [](const Outcome& o) { return failureName(o.failure); },
             "'' on success, else 'open', 'write' or 'run'.")
         .def_property_readonly(
-            "reason", [](const Outcome& o) { return py::bytes(o.reason); },
-            "Why it failed, as bytes that hold names as they are; b'' on success.")
-        .def_property_readonly(
             "message", [](const Outcome& o) { return utf8(o.message); },
             "The failure as lectavo-convert prints it (a name's byte that is not UTF-8 as \\xFF); '' on success.")
         .def_property_readonly(
@@ -73,21 +98,19 @@ PYBIND11_MODULE(_core, m)
             [](const Outcome& o) -> std::optional<py::bytes> {
                 if (!o.written)
                     return std::nullopt;
-                return py::bytes(lectavo::convert::nameToBytes(o.outputPath));
+                return py::bytes(o.record.output);
             },
             "The output file's name as bytes, or None when no file was written.")
         .def_property_readonly(
             "target",
             [](const Outcome& o) -> std::optional<py::bytes> {
-                if (o.outputPath.empty())
+                if (o.record.output.empty())
                     return std::nullopt;
-                return py::bytes(lectavo::convert::nameToBytes(o.outputPath));
+                return py::bytes(o.record.output);
             },
             "With a folder, the output file's name (bytes), written or not; else None.")
-        .def_readonly("slides", &Outcome::slides, "The presentation's slide count.")
-        .def_readonly("frames", &Outcome::frames, "The number of text frames written.")
-        .def_readonly("bytes", &Outcome::bytes, "The size of the output in bytes.")
-        .def_readonly("ms", &Outcome::ms, "Milliseconds the conversion took.")
+        .def_property_readonly("record", &recordOf,
+                               "The conversion as a dict, as json.loads reads a line of lectavo-convert --report.")
         .def_property_readonly(
             "text", [](const Outcome& o) { return utf8(o.text); },
             "The output as text when no folder was given, else ''.")

@@ -46,27 +46,27 @@ public:
     void hideProgress() override {}
     void setProgress(int maximum, int position) override
     {
-        m_outcome.slides = maximum;
+        m_outcome.record.slides = maximum;
         m_slide = position;
         if (m_keepFrames && m_outcome.frameTexts.size() < static_cast<std::size_t>(position))
             m_outcome.frameTexts.resize(position);
     }
     void frameRead(std::u16string_view text) override
     {
-        ++m_outcome.frames;
         if (m_keepFrames && m_slide > 0)
             m_outcome.frameTexts[m_slide - 1].emplace_back(text);
     }
     void writeOutput(std::u16string_view outputPath, std::u16string_view source,
                      const convert::TextBuffer& text) override
     {
+        m_outcome.record.frames = text.lineCount();
+        m_outcome.record.bytes = text.bytes().size();
         if (m_folder) {
             text.save(outputPath, source);
             m_outcome.written = true;
         } else {
             m_outcome.text = text.bytes();
         }
-        m_outcome.bytes = text.bytes().size();
     }
     void showError(std::u16string_view text) override
     {
@@ -104,7 +104,8 @@ private:
 void fail(Outcome& outcome, Failure failure, const std::string& reason, const std::string& message)
 {
     outcome.failure = failure;
-    outcome.reason = reason;
+    outcome.record.status = convert::ReportStatus::Failed;
+    outcome.record.reason = reason;
     outcome.message = message;
     outcome.written = false;
     outcome.text.clear();
@@ -117,8 +118,10 @@ Outcome convertOne(const std::u16string& source, const std::optional<std::u16str
 {
     const auto start = std::chrono::steady_clock::now();
     Outcome outcome;
+    outcome.record.path = bytesOf(source);
     if (folder)
-        outcome.outputPath = convert::outputNames(*folder, source).outputPath;
+        outcome.record.output = bytesOf(convert::outputNames(*folder, source).outputPath);
+    outcome.record.status = convert::ReportStatus::Converted;
     SingleFileHost host(source, folder, keepFrames, outcome);
     try {
         const convert::RunResult result = convert::ConversionRun(host).run();
@@ -148,8 +151,8 @@ Outcome convertOne(const std::u16string& source, const std::optional<std::u16str
     }
     // A slide the run did not reach (it skips the rest of a presentation after a failure) has no frames.
     if (keepFrames && outcome.failure == Failure::None)
-        outcome.frameTexts.resize(static_cast<std::size_t>(outcome.slides));
-    outcome.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        outcome.frameTexts.resize(static_cast<std::size_t>(outcome.record.slides));
+    outcome.record.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return outcome;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lectavo/convert/ReportRecord.h"
+
 // One presentation through the conversion run, as the command line converts it.
 namespace lectavo::python {
 
@@ -17,17 +19,13 @@ enum class Failure {
 
 struct Outcome {
     Failure failure = Failure::None;
-    std::string reason;         // why it failed, as a report line gives it: bytes, names as they are
-    std::string message;        // the failure as the command line prints it: UTF-8, a name's
-                                // byte that is not UTF-8 shown as "\xFF"
-    std::u16string outputPath;  // with a folder, the output file's name, written or not
-    bool written = false;       // whether that file was written
-    int slides = 0;             // the presentation's slide count
-    std::size_t frames = 0;     // text frames in the output
-    std::size_t bytes = 0;      // size of the output
-    double ms = 0;              // wall time of the conversion
-    std::string text;           // the output bytes, when no folder was given
+    std::string message;   // the failure as the command line prints it: UTF-8, a name's byte
+                           // that is not UTF-8 shown as "\xFF"; empty on success
+    bool written = false;  // whether the output file was written
+    std::string text;      // the output bytes, when no folder was given
     std::vector<std::vector<std::u16string>> frameTexts;  // per slide, when asked for
+    // The conversion as a line of lectavo-convert --report tells it (its output only with a folder).
+    convert::ReportRecord record;
 };
 
 // Converts source with the built-in engine's conversion run. With a folder the output file is
