@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "lectavo/convert/BuiltinEngine.h"
+#include "lectavo/engine/Application.h"
 #include "support/Packages.h"
 #include "support/RunChain.h"
 #include "support/TempDir.h"
@@ -247,6 +248,25 @@ TEST(BuiltinEngine, RegisteredByClassNameEachObjectIndependent)
     first.object("Presentations").call("Open", {decks().path("one.pptx")});
     EXPECT_EQ(codeOf([&] { second.get("ActivePresentation"); }), ErrorCode::Failed);
     EXPECT_EQ(codeOf([&] { registry.create("Impress.Application"); }), ErrorCode::UnknownClass);
+}
+
+// The application owns what is open; a handle outlives its presentation and tells it has closed.
+TEST(EngineApplication, HandlesExpireWhenTheirPresentationCloses)
+{
+    lectavo::engine::Application app;
+    const lectavo::engine::PresentationHandle two = app.open(decks().path8("two.pptx"));
+    const lectavo::engine::PresentationHandle one = app.open(decks().path8("one.pptx"));
+    EXPECT_EQ(app.activePresentation().lock(), one.lock());
+    EXPECT_EQ(app.activeWindowPresentation().lock(), one.lock());
+
+    app.close(*two.lock());
+    EXPECT_TRUE(two.expired());
+    EXPECT_EQ(app.activePresentation().lock(), one.lock());
+    EXPECT_EQ(app.openCount(), 1u);
+
+    app.quit();
+    EXPECT_TRUE(one.expired());
+    EXPECT_THROW(app.activePresentation(), lectavo::engine::StateError);
 }
 
 }  // namespace

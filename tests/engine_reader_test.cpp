@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "lectavo/engine/Reader.h"
 #include "legacy/LegacyReader.h"
@@ -10,6 +11,7 @@
 #include "ooxml/XmlBytes.h"
 #include "support/Packages.h"
 #include "support/TempDir.h"
+#include "support/Utf8Cases.h"
 #include "support/ZipSurgery.h"
 
 namespace {
@@ -506,22 +508,25 @@ TEST_P(BadPackage, FailsToOpen)
 INSTANTIATE_TEST_SUITE_P(Ooxml, BadPackage, ::testing::ValuesIn(badCases()),
                          [](const auto& info) { return info.param.name; });
 
+// The reason open() fails with; nothing when it opens.
+template <typename Open>
+std::optional<OpenFailure> failureOf(Open&& open)
+{
+    try {
+        open();
+    } catch (const OpenError& e) {
+        return e.reason();
+    }
+    return std::nullopt;
+}
+
 TEST(Reader, CompoundFilesGoToTheLegacyReader)
 {
     std::string cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     cfb.resize(1024, '\0');
-    OpenFailure expected{}, actual{};
-    try {
-        lectavo::engine::detail::readLegacy(cfb);
-    } catch (const OpenError& e) {
-        expected = e.reason();
-    }
-    try {
-        lectavo::engine::readPresentation(cfb);
-    } catch (const OpenError& e) {
-        actual = e.reason();
-    }
-    EXPECT_EQ(actual, expected);
+    const std::optional<OpenFailure> expected = failureOf([&] { lectavo::engine::detail::readLegacy(cfb); });
+    ASSERT_TRUE(expected.has_value()) << "a compound file of zeros opened";
+    EXPECT_EQ(failureOf([&] { lectavo::engine::readPresentation(cfb); }), expected);
 }
 
 TEST(Reader, FileReadsAsBytesDo)
@@ -603,5 +608,30 @@ TEST(XmlCheck, SameAnswerWhereverBlocksFall)
         }
     }
 }
+
+// The check takes a part's text as the shared UTF-8 decoder does, in the text and in a
+// CDATA section, wherever the sequence falls against the check's blocks.
+class XmlCheckUtf8 : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(XmlCheckUtf8, RefusesWhatIsNotWellFormed)
+{
+    using lectavo::engine::detail::prepareXml;
+    const Utf8Case& c = GetParam();
+    for (std::size_t shift = 0; shift < 20; ++shift) {
+        for (const auto& [open, close] : {std::pair{"<a>", "</a>"}, std::pair{"<a><![CDATA[", "]]></a>"}}) {
+            std::string bytes = open + std::string(shift, 'x') + c.bytes + close;
+            try {
+                prepareXml(bytes, "p", {});
+                EXPECT_TRUE(c.wellFormed) << shift << " accepted";
+            } catch (const OpenError& e) {
+                EXPECT_FALSE(c.wellFormed) << shift << " refused: " << e.what();
+                EXPECT_EQ(e.reason(), OpenFailure::Damaged) << e.what();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, XmlCheckUtf8, ::testing::ValuesIn(utf8Cases()),
+                         [](const auto& info) { return info.param.description; });
 
 }  // namespace

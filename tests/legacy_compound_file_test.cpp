@@ -16,6 +16,7 @@ using lectavo::engine::OpenFailure;
 using lectavo::engine::detail::legacy::CompoundFile;
 using lectavo::testing::CompoundFileBuilder;
 using lectavo::testing::putU32;
+namespace cfb = lectavo::testing::cfb;
 
 std::string pattern(std::size_t size, char start)
 {
@@ -94,11 +95,11 @@ std::vector<DamageCase> damageCases()
     return {
         {"TruncatedHeader", [](std::string& s, auto&) { s.resize(300); }},
         {"TruncatedBody", [](std::string& s, auto&) { s.resize(s.size() - 600); }},
-        {"WrongByteOrder", [](std::string& s, auto&) { s[0x1C] = 0; }},
-        {"UnknownSectorSize", [](std::string& s, auto&) { s[0x1E] = 10; }},
-        {"TableLargerThanFile", [](std::string& s, auto&) { putU32(s, 0x2C, 100000); }},
-        {"TableSectorOutsideFile", [](std::string& s, auto&) { putU32(s, 0x4C, 100000); }},
-        {"ExtensionListMissing", [](std::string& s, auto&) { putU32(s, 0x48, 0); }, 240},
+        {"WrongByteOrder", [](std::string& s, auto&) { s[cfb::header::kByteOrder] = 0; }},
+        {"UnknownSectorSize", [](std::string& s, auto&) { s[cfb::header::kSectorShift] = 10; }},
+        {"TableLargerThanFile", [](std::string& s, auto&) { putU32(s, cfb::header::kFatSectorCount, 100000); }},
+        {"TableSectorOutsideFile", [](std::string& s, auto&) { putU32(s, cfb::header::kDifat, 100000); }},
+        {"ExtensionListMissing", [](std::string& s, auto&) { putU32(s, cfb::header::kDifatSectorCount, 0); }, 240},
         {"ExtensionListCycle",
          [](std::string& s, auto& b) {
              const std::uint32_t first = b.layout().difatSectors[0];
@@ -116,15 +117,15 @@ std::vector<DamageCase> damageCases()
          [](std::string& s, auto& b) {
              putU32(s, b.fatEntryOffset(b.layout().firstDirectory), b.layout().firstDirectory);
          }},
-        {"DirectoryTreeCycle", [](std::string& s, auto& b) { putU32(s, b.entryOffset(2) + 0x48, 1); }},
-        {"DirectoryLinkOutside", [](std::string& s, auto& b) { putU32(s, b.entryOffset(1) + 0x44, 5000); }},
-        {"NoRootEntry", [](std::string& s, auto& b) { s[b.entryOffset(0) + 0x42] = 1; }},
-        {"StreamLargerThanFile", [](std::string& s, auto& b) { putU32(s, b.entryOffset(1) + 0x78, 0x7FFFFFFF); }},
+        {"DirectoryTreeCycle", [](std::string& s, auto& b) { putU32(s, b.entryOffset(2) + cfb::entry::kRight, 1); }},
+        {"DirectoryLinkOutside", [](std::string& s, auto& b) { putU32(s, b.entryOffset(1) + cfb::entry::kLeft, 5000); }},
+        {"NoRootEntry", [](std::string& s, auto& b) { s[b.entryOffset(0) + cfb::entry::kType] = 1; }},
+        {"StreamLargerThanFile", [](std::string& s, auto& b) { putU32(s, b.entryOffset(1) + cfb::entry::kStreamSize, 0x7FFFFFFF); }},
         {"MiniChainCycle",
          [=](std::string& s, auto& b) { putU32(s, b.miniFatEntryOffset(smallStart(b) + 1), smallStart(b)); }},
         {"MiniChainLeavesTable",
          [=](std::string& s, auto& b) { putU32(s, b.miniFatEntryOffset(smallStart(b)), 0x100000); }},
-        {"MiniStreamTooShort", [](std::string& s, auto& b) { putU32(s, b.entryOffset(0) + 0x78, 64); }},
+        {"MiniStreamTooShort", [](std::string& s, auto& b) { putU32(s, b.entryOffset(0) + cfb::entry::kStreamSize, 64); }},
     };
 
 }

@@ -6,6 +6,8 @@
 #include "lectavo/convert/TextEncoding.h"
 #include "lectavo/engine/OpenError.h"
 #include "legacy/LegacyReader.h"
+#include "legacy/RecordType.h"
+#include "support/DocumentDump.h"
 #include "support/LegacyDeckBuilder.h"
 #include "support/ScopedTimeZone.h"
 
@@ -13,27 +15,13 @@ namespace {
 
 using namespace lectavo::testing::ppt;
 using lectavo::testing::CompoundFileBuilder;
+using lectavo::testing::dump;
 using lectavo::testing::putU32;
+using lectavo::testing::u32At;
+namespace rt = lectavo::engine::detail::legacy;
 using lectavo::engine::OpenError;
 using lectavo::engine::OpenFailure;
 using lectavo::engine::detail::readLegacy;
-
-// Slides and shapes as lines: "[n]" per slide, then "frame: text" or "none" per shape, with CR as "|" and VT as "^".
-std::string dump(const lectavo::engine::Document& doc)
-{
-    std::string out;
-    int n = 0;
-    for (const auto& slide : doc.slides) {
-        out += "[" + std::to_string(++n) + "]\n";
-        for (const auto& shape : slide.shapes) {
-            std::string text = lectavo::text::toUtf8(shape.text);
-            for (char& c : text)
-                c = c == '\r' ? '|' : c == '\v' ? '^' : c;
-            out += shape.hasTextFrame ? "frame: " + text + "\n" : "none\n";
-        }
-    }
-    return out;
-}
 
 std::string box(std::string textRecords)
 {
@@ -55,11 +43,20 @@ Deck oneSlide(std::vector<std::string> shapes, std::vector<std::string> outline 
     return d;
 }
 
+// Which texts a headers-and-footers atom says are shown.
+constexpr std::uint16_t kHasUserDate = 0x4, kHasFooter = 0x20;
+// The CString instances of a headers-and-footers container.
+constexpr std::uint16_t kUserDateText = 0, kFooterText = 2;
+// The headers and footers of slides, not of notes.
+constexpr std::uint16_t kOfSlides = 3;
+
 std::string headersFooters(std::uint16_t flags, std::u16string date, std::u16string footer)
 {
     std::string atom = std::string(2, '\0');
     lectavo::testing::appendU16(atom, flags);
-    return container(0x0FD9, record(0x0FDA, atom) + record(0x0FBA, utf16(date), 0) + record(0x0FBA, utf16(footer), 2), 3);
+    return container(rt::kHeadersFooters, record(rt::kHeadersFootersAtom, atom) + record(rt::kCString, utf16(date), kUserDateText) +
+                                                  record(rt::kCString, utf16(footer), kFooterText),
+                     kOfSlides);
 }
 
 struct ReadCase {
@@ -71,24 +68,24 @@ struct ReadCase {
 std::vector<ReadCase> readCases()
 {
     Deck fields;
-    fields.slides = {Slide{}, slideOf({shape(kTextBox, kHaveSpt, box(textChars(u"Slide *") + field(0x0FD8, 6)))})};
+    fields.slides = {Slide{}, slideOf({shape(kTextBox, kHaveSpt, box(textChars(u"Slide *") + field(rt::kSlideNumberMCAtom, 6)))})};
     fields.firstSlideNumber = 9;
 
     Deck footer = oneSlide({
-        shape(kTextBox, kHaveSpt, box(textChars(u"* and *") + field(0x0FFA, 0) + field(0x0FF8, 6))),
-        shape(kTextBox, kHaveSpt, box(textChars(u"on *") + field(0x0FF7, 3))),
-        shape(kTextBox, kHaveSpt, box(textChars(u"x") + field(0x0FD8, 0))),  // the field's '*' is missing
+        shape(kTextBox, kHaveSpt, box(textChars(u"* and *") + field(rt::kFooterMCAtom, 0) + field(rt::kGenericDateMCAtom, 6))),
+        shape(kTextBox, kHaveSpt, box(textChars(u"on *") + field(rt::kDateTimeMCAtom, 3))),
+        shape(kTextBox, kHaveSpt, box(textChars(u"x") + field(rt::kSlideNumberMCAtom, 0))),  // the field's '*' is missing
     });
-    footer.documentExtra = headersFooters(0x4 | 0x20, u"1 May", u"Foot");
+    footer.documentExtra = headersFooters(kHasUserDate | kHasFooter, u"1 May", u"Foot");
     Deck slideFooter = footer;
-    slideFooter.slides[0].extra = headersFooters(0x20, u"ignored: no user date", u"Own foot");
+    slideFooter.slides[0].extra = headersFooters(kHasFooter, u"ignored: no user date", u"Own foot");
 
     // every footer field names the same '*', and the footer itself starts with one
     std::string sameSpot = textChars(u"* end");
     for (int i = 0; i < 10000; ++i)
-        sameSpot += field(0x0FFA, 0);
+        sameSpot += field(rt::kFooterMCAtom, 0);
     Deck manyFields = oneSlide({shape(kTextBox, kHaveSpt, box(sameSpot))});
-    manyFields.documentExtra = headersFooters(0x20, u"", u"*" + std::u16string(4999, u'#'));
+    manyFields.documentExtra = headersFooters(kHasFooter, u"", u"*" + std::u16string(4999, u'#'));
 
     Deck edited = oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"first save")))});
     edited.laterEdits = {{{2, slideContainer(slideOf({shape(kTextBox, kHaveSpt, box(textChars(u"second save")))}))}}};
@@ -99,26 +96,26 @@ std::vector<ReadCase> readCases()
          oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"Wide \u2603 \U0001F600"))),
                    shape(kRectangle, kHaveSpt, box(textBytes("caf\xE9 \x80"))),
                    shape(kRectangle, kHaveSpt, box(textChars(u"")))}),
-         "[1]\nframe: Wide \u2603 \U0001F600\nframe: caf\u00E9 \u0080\nframe: \n"},
+         "slide 1\n  text \"Wide \u2603 \U0001F600\"\n  text \"caf\u00E9 \u0080\"\n  text \"\"\n"},
         {"ParagraphsAndBreaksAsStored",
          oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"a\rb\vc\r"))),
                    shape(kTextBox, kHaveSpt, box(textChars(u"\r\r")))}),
-         "[1]\nframe: a|b^c|\nframe: ||\n"},
+         "slide 1\n  text \"a\\rb\\vc\\r\"\n  text \"\\r\\r\"\n"},
         // a trailing CR is an empty last paragraph, in every kind of text atom
         {"TrailingEmptyParagraphsKept",
          oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"Underwriting\r\r"))),
                    shape(kTextBox, kHaveSpt, box(textChars(u"\r"))),
                    shape(kTextBox, kHaveSpt, box(textBytes("a\rb\rc\r\r"))),
                    shape(kRectangle, kHaveSpt, box(outlineTextRef(0))),
-                   shape(kTextBox, kHaveSpt, box(textChars(u"Page *\r") + field(0x0FD8, 5)))},
+                   shape(kTextBox, kHaveSpt, box(textChars(u"Page *\r") + field(rt::kSlideNumberMCAtom, 5)))},
                   {textHeader(1), textChars(u"Body\r")}),
-         "[1]\nframe: Underwriting||\nframe: |\nframe: a|b|c||\nframe: Body|\nframe: Page 1|\n"},
-        {"ManyFieldsAtOnePosition", manyFields, "[1]\nframe: *" + std::string(4999, '#') + " end\n"},
+         "slide 1\n  text \"Underwriting\\r\\r\"\n  text \"\\r\"\n  text \"a\\rb\\rc\\r\\r\"\n  text \"Body\\r\"\n  text \"Page 1\\r\"\n"},
+        {"ManyFieldsAtOnePosition", manyFields, "slide 1\n  text \"*" + std::string(4999, '#') + " end\"\n"},
         {"OutlineTextReference",
          oneSlide({shape(kRectangle, kHaveSpt, box(outlineTextRef(1)), placeholderData(14)),
                    shape(kRectangle, kHaveSpt, box(outlineTextRef(0)), placeholderData(13))},
-                  {textHeader(0), textChars(u"Title"), textHeader(1), textBytes("Body\rtwo"), field(0x0FD8, 0)}),
-         "[1]\nframe: Body|two\nframe: Title\n"},
+                  {textHeader(0), textChars(u"Title"), textHeader(1), textBytes("Body\rtwo"), field(rt::kSlideNumberMCAtom, 0)}),
+         "slide 1\n  text \"Body\\rtwo\"\n  text \"Title\"\n"},
         {"ShapeKinds",
          oneSlide({
              shape(kTextBox, kHaveSpt, box(textChars(u"text box"))),
@@ -130,16 +127,16 @@ std::vector<ReadCase> readCases()
              shape(kConnector),
              shape(kRectangle, kHaveSpt | kConnectorFlag),
              shape(kRectangle, kHaveSpt | kOle, box(textChars(u"ole"))),
-             shape(kPictureFrame, kHaveSpt, {}, record(0x0BC1, u32s({1}))),
-             shape(kRectangle, kHaveSpt, {}, record(0x0BC1, u32s({1}))),
+             shape(kPictureFrame, kHaveSpt, {}, record(rt::kExObjRefAtom, u32s({1}))),
+             shape(kRectangle, kHaveSpt, {}, record(rt::kExObjRefAtom, u32s({1}))),
              group({shape(kTextBox, kHaveSpt, box(textChars(u"inside a group")))}),
-             shape(kTextBox, kHaveSpt | 0x8, box(textChars(u"deleted"))),
+             shape(kTextBox, kHaveSpt | kDeletedFlag, box(textChars(u"deleted"))),
          }),
-         "[1]\nframe: text box\nframe: \nframe: \nframe: freeform\nnone\nnone\nnone\nnone\nnone\nnone\nnone\nnone\n"},
-        {"SlideNumberCountsFromFirstNumber", fields, "[1]\n[2]\nframe: Slide 10\n"},
-        {"FooterAndDateFields", footer, "[1]\nframe: Foot and 1 May\nframe: on \nframe: x\n"},
-        {"SlideOwnFooter", slideFooter, "[1]\nframe: Own foot and \nframe: on \nframe: x\n"},
-        {"LastEditWins", edited, "[1]\nframe: second save\n"},
+         "slide 1\n  text \"text box\"\n  text \"\"\n  text \"\"\n  text \"freeform\"\n  shape\n  shape\n  shape\n  shape\n  shape\n  shape\n  shape\n  shape\n"},
+        {"SlideNumberCountsFromFirstNumber", fields, "slide 1\nslide 2\n  text \"Slide 10\"\n"},
+        {"FooterAndDateFields", footer, "slide 1\n  text \"Foot and 1 May\"\n  text \"on \"\n  text \"x\"\n"},
+        {"SlideOwnFooter", slideFooter, "slide 1\n  text \"Own foot and \"\n  text \"on \"\n  text \"x\"\n"},
+        {"LastEditWins", edited, "slide 1\n  text \"second save\"\n"},
     };
 }
 
@@ -193,7 +190,7 @@ std::vector<DualCase> dualCases()
                  .addGenerated("PP97_DUALSTORAGE/Pictures", 20000)
                  .build();
          },
-         "[1]\nframe: ninety-seven\n"},
+         "slide 1\n  text \"ninety-seven\"\n"},
         {"OlderCopyWithoutCurrentUser",
          [=] {
              return CompoundFileBuilder()
@@ -202,7 +199,7 @@ std::vector<DualCase> dualCases()
                  .add("pp97_dualstorage/Current User", user97)
                  .build();
          },
-         "[1]\nframe: ninety-seven\n"},
+         "slide 1\n  text \"ninety-seven\"\n"},
         {"OlderCopyBesideANinetySevenUser",  // the top's current user names no edit of the top's document
          [=] {
              return CompoundFileBuilder()
@@ -212,7 +209,7 @@ std::vector<DualCase> dualCases()
                  .add("PP97_DUALSTORAGE/Current User", user97)
                  .build();
          },
-         "[1]\nframe: ninety-seven\n"},
+         "slide 1\n  text \"ninety-seven\"\n"},
         {"NinetySevenAtTheTopWins",
          [=] {
              return CompoundFileBuilder()
@@ -222,10 +219,10 @@ std::vector<DualCase> dualCases()
                  .add("PP97_DUALSTORAGE/Current User", user97)
                  .build();
          },
-         "[1]\nframe: top\n"},
+         "slide 1\n  text \"top\"\n"},
         {"SummaryBesideTheCopy",
          [=] {
-             auto [document, user] = streams(oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"*") + field(0x0FF7, 0)))}));
+             auto [document, user] = streams(oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"*") + field(rt::kDateTimeMCAtom, 0)))}));
              return CompoundFileBuilder()
                  .add("PowerPoint Document", kNinetyFiveDocument)
                  .add("Current User", ninetyFiveUser())
@@ -234,7 +231,7 @@ std::vector<DualCase> dualCases()
                  .add("PP97_DUALSTORAGE/Current User", user)
                  .build();
          },
-         "[1]\nframe: 10/12/2007\n"},
+         "slide 1\n  text \"10/12/2007\"\n"},
     };
 }
 
@@ -276,32 +273,33 @@ std::function<std::string()> patched(Deck deck, std::function<void(std::string& 
     };
 }
 
-std::uint32_t u32At(const std::string& s, std::size_t at)
-{
-    return std::uint32_t(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8
-                         | static_cast<unsigned char>(s[at + 2]) << 16 | static_cast<unsigned char>(s[at + 3]) << 24);
-}
+// Where the fields the cases change lie, from the start of their record.
+constexpr std::size_t kRecordLength = 4, kRecordBody = 8;  // after the version and instance, and the type
+constexpr std::size_t kUserSize = kRecordBody + 0, kUserCurrentEdit = kRecordBody + 8;  // the current user atom
+constexpr std::size_t kEditPrevious = kRecordBody + 8, kEditDirectory = kRecordBody + 12,
+                      kEditDocument = kRecordBody + 16;  // a user edit atom
+constexpr std::size_t kDirectoryEntries = kRecordBody + 4;  // after the first entry's head
+constexpr std::uint32_t kEncryptedToken = 0xF3D1C4DF;
 
 std::uint32_t currentEdit(const std::string& user)
 {
-    return u32At(user, 16);
+    return u32At(user, kUserCurrentEdit);
 }
 
-// Offsets of a user edit's fields in the document stream.
 std::size_t previousEditField(std::uint32_t edit)
 {
-    return edit + 8 + 8;
+    return edit + kEditPrevious;
 }
 std::size_t directoryField(std::uint32_t edit)
 {
-    return edit + 8 + 12;
+    return edit + kEditDirectory;
 }
 
 std::vector<RefuseCase> refuseCases()
 {
     const Deck plain = oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"hello")))});
     Deck encrypted = plain;
-    encrypted.headerToken = 0xF3D1C4DF;
+    encrypted.headerToken = kEncryptedToken;
     return {
         {"EncryptedDeck", [=] { return deckFile(encrypted); }, OpenFailure::PasswordProtected},
         {"EncryptedPackage",
@@ -309,7 +307,7 @@ std::vector<RefuseCase> refuseCases()
          OpenFailure::PasswordProtected},
         {"FourPointZero", [] { return CompoundFileBuilder().add("PP40", std::string(100, 'x')).build(); },
          OpenFailure::TooOld},
-        {"OldCurrentUser", patched(plain, [](std::string&, std::string& u) { putU32(u, 8, 0x10); }),
+        {"OldCurrentUser", patched(plain, [](std::string&, std::string& u) { putU32(u, kUserSize, 0x10); }),
          OpenFailure::TooOld},
         {"NinetyFiveCurrentUser",
          [=] { return fileOf(streams(plain).first, lectavo::testing::ppt::u32s({8, 0, 0})); }, OpenFailure::TooOld},
@@ -353,7 +351,7 @@ std::vector<RefuseCase> refuseCases()
         {"DualCopyDamaged",
          [=] {
              auto [document, user] = streams(plain);
-             putU32(document, 4, 0x100000);
+             putU32(document, kRecordLength, 0x100000);
              return CompoundFileBuilder()
                  .add("PowerPoint Document", kNinetyFiveDocument)
                  .add("Current User", ninetyFiveUser())
@@ -365,26 +363,26 @@ std::vector<RefuseCase> refuseCases()
         {"NoCurrentUser",
          [=] { return CompoundFileBuilder().add("PowerPoint Document", streams(plain).first).build(); },
          OpenFailure::Damaged},
-        {"EditOutsideStream", patched(plain, [](std::string&, std::string& u) { putU32(u, 16, 0x7FFFFFF0); }),
+        {"EditOutsideStream", patched(plain, [](std::string&, std::string& u) { putU32(u, kUserCurrentEdit, 0x7FFFFFF0); }),
          OpenFailure::Damaged},
         {"EditChainCycle",
          patched(plain, [](std::string& d, std::string& u) { putU32(d, previousEditField(currentEdit(u)), currentEdit(u)); }),
          OpenFailure::Damaged},
-        {"NotAnEdit", patched(plain, [](std::string&, std::string& u) { putU32(u, 16, 0); }), OpenFailure::Damaged},
+        {"NotAnEdit", patched(plain, [](std::string&, std::string& u) { putU32(u, kUserCurrentEdit, 0); }), OpenFailure::Damaged},
         {"DocumentNotPersisted",
-         patched(plain, [](std::string& d, std::string& u) { putU32(d, currentEdit(u) + 8 + 16, 77); }),
+         patched(plain, [](std::string& d, std::string& u) { putU32(d, currentEdit(u) + kEditDocument, 77); }),
          OpenFailure::Damaged},
-        {"RecordOverrunsContainer", patched(plain, [](std::string& d, std::string&) { putU32(d, 4, 0x100000); }),
+        {"RecordOverrunsContainer", patched(plain, [](std::string& d, std::string&) { putU32(d, kRecordLength, 0x100000); }),
          OpenFailure::Damaged},
         {"SlideListedTwice",
          [=] {
              Deck twice = plain;
              twice.slides.push_back(twice.slides[0]);
              auto [document, user] = streams(twice);
-             const std::string entryHeader = record(0x03F3, std::string(20, '\0')).substr(0, 8);
+             const std::string entryHeader = record(rt::kSlidePersistAtom, std::string(20, '\0')).substr(0, kRecordBody);
              const std::size_t second = document.find(entryHeader, document.find(entryHeader) + 1);
              EXPECT_NE(second, std::string::npos);
-             putU32(document, second + 8, 2);  // the second entry names the first slide again
+             putU32(document, second + kRecordBody, 2);  // the second entry names the first slide again
              return fileOf(document, user);
          },
          OpenFailure::Damaged},
@@ -409,7 +407,7 @@ std::vector<RefuseCase> refuseCases()
              Deck shared;
              shared.slides = {slideOf(std::vector<std::string>(2000, shape(kTextBox))), Slide{}, Slide{}};
              return patched(shared, [](std::string& d, std::string& u) {
-                 const std::size_t entries = u32At(d, directoryField(currentEdit(u))) + 8 + 4;
+                 const std::size_t entries = u32At(d, directoryField(currentEdit(u))) + kDirectoryEntries;
                  putU32(d, entries + 4 * 2, u32At(d, entries + 4 * 1));  // slides 2 and 3 name slide 1's record
                  putU32(d, entries + 4 * 3, u32At(d, entries + 4 * 1));
              })();
@@ -420,9 +418,9 @@ std::vector<RefuseCase> refuseCases()
              // 10,000 footer fields of 10,000 characters each
              std::string text = textChars(std::u16string(10000, u'*'));
              for (std::uint32_t i = 0; i < 10000; ++i)
-                 text += field(0x0FFA, i);
+                 text += field(rt::kFooterMCAtom, i);
              Deck deck = oneSlide({shape(kTextBox, kHaveSpt, box(text))});
-             deck.documentExtra = headersFooters(0x20, u"", std::u16string(10000, u'*'));
+             deck.documentExtra = headersFooters(kHasFooter, u"", std::u16string(10000, u'*'));
              return deckFile(deck);
          },
          OpenFailure::TooLarge},
@@ -431,7 +429,7 @@ std::vector<RefuseCase> refuseCases()
              // one outline text of 20,000 empty header fields, shown by 2,000 shapes
              std::vector<std::string> outline{textHeader(), textChars(std::u16string(20000, u'*'))};
              for (std::uint32_t i = 0; i < 20000; ++i)
-                 outline.push_back(field(0x0FF9, 19999 - i));
+                 outline.push_back(field(rt::kHeaderMCAtom, 19999 - i));
              std::vector<std::string> shapes(2000, shape(kRectangle, kHaveSpt, box(outlineTextRef(0))));
              return deckFile(oneSlide(shapes, outline));
          },

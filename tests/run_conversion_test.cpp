@@ -147,8 +147,8 @@ TEST_F(RunTest, StopInsideProgressUpdateEndsAfterThatSlide)
 {
     addRow(deck("/decks/a.pptx", kThreeSlides));
     addRow(deck("/decks/b.pptx", kThreeSlides));
-    host.onPump = [&](int pump) {
-        if (pump == 3)  // the row, slide 1, slide 2
+    host.onSlide = [&](int row, int slide) {
+        if (row == 0 && slide == 2)
             host.pressStop();
     };
 
@@ -178,8 +178,8 @@ TEST_F(RunTest, StopAtARowTakesEffectAfterTheFirstSlideOfTheNextDeckWithSlides)
     addRow(deck("/decks/empty.pptx", {}));
     addRow(deck("/decks/c.pptx", kThreeSlides));
     addRow(deck("/decks/d.pptx", kThreeSlides));
-    host.onPump = [&](int pump) {
-        if (pump == 3)  // the row of empty.pptx
+    host.onRow = [&](int row) {
+        if (row == 1)  // empty.pptx
             host.pressStop();
     };
 
@@ -197,8 +197,8 @@ TEST_F(RunTest, DeckWithoutSlidesGivesAnEmptyFileAndLeavesProgressAndStopAlone)
 {
     addRow(deck("/decks/a.pptx", kThreeSlides));
     addRow(deck("/decks/empty.pptx", {}));
-    host.onPump = [&](int pump) {
-        if (pump == 5)  // the row of empty.pptx
+    host.onRow = [&](int row) {
+        if (row == 1)  // empty.pptx
             host.stopFlag = true;
     };
 
@@ -329,8 +329,8 @@ TEST_F(RunTest, OutputFolderIsReadForEveryFileAndTheLaterSameNameWins)
     addRow(deck("/decks/y/Plan.ppt", {{textShape(u"second")}}));
     addRow(deck("/decks/z/Plan.pptx", {{textShape(u"third")}}));
     auto other = dir / "other/";
-    host.onPump = [&](int pump) {
-        if (pump == 5)  // the third row
+    host.onRow = [&](int row) {
+        if (row == 2)
             host.folder = fromUtf8(other.string());
     };
 
@@ -389,8 +389,8 @@ TEST_P(WriteFailureTest, IsReportedAndEndsTheRun)
     addRow(deck("/decks/" + c.deckName, {{textShape(u"b")}}));
     addRow(deck("/decks/c.pptx", {{textShape(u"c")}}));
     const auto folder = c.folder.empty() ? std::u16string() : fromUtf8((dir / c.folder).string());
-    host.onPump = [&](int pump) {
-        if (pump == 3)  // the second row
+    host.onRow = [&](int row) {
+        if (row == 1)
             host.folder = folder;
     };
 
@@ -468,4 +468,18 @@ TEST_F(RunTest, FailureToCloseEndsTheRowLoopSilently)
     EXPECT_EQ(log.dump().find("b.pptx"), std::string::npos);
     EXPECT_EQ(host.status, u"Successed!");
     EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(RunTest, FaultOutsideTheApplicationLeavesTheRunInsteadOfEndingItAsDone)
+{
+    addRow(deck("/decks/a.pptx", {{textShape(u"a")}}));
+    addRow(deck("/decks/b.pptx", {{textShape(u"b")}}));
+    auto failingEncoder = [](std::u16string_view) -> std::string { throw std::logic_error("encoder fault"); };
+
+    EXPECT_THROW(ConversionRun(host, registry, lectavo::convert::PathRules::host(), failingEncoder).run(),
+                 std::logic_error);
+
+    EXPECT_NE(host.status, u"Successed!");
+    EXPECT_TRUE(host.openedFolders.empty());
+    EXPECT_EQ(log.dump().find("b.pptx"), std::string::npos);
 }

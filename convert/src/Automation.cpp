@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lectavo/convert/Automation.h"
 
-#include <algorithm>
+#include "lectavo/text/Ascii.h"
 
 #ifdef _WIN32
 #include "com/ComClass.h"
@@ -10,15 +10,6 @@
 namespace lectavo::automation {
 
 namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
-    return out;
-}
 
 [[noreturn]] void wrongType(const char* wanted)
 {
@@ -87,11 +78,7 @@ void Object::call(std::string_view member, std::initializer_list<Value> args) co
     m_d->invoke(member, InvokeKind::Method, std::span<const Value>(args.begin(), args.size()));
 }
 
-bool sameMember(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
+bool sameMember(std::string_view a, std::string_view b) { return text::equalsIgnoringAsciiCase(a, b); }
 
 ClassRegistry& ClassRegistry::global()
 {
@@ -108,14 +95,14 @@ ClassRegistry& ClassRegistry::global()
 
 void ClassRegistry::add(std::string className, Factory factory)
 {
-    m_factories[lowered(className)] = std::move(factory);
+    m_factories[text::lowerAscii(className)] = std::move(factory);
 }
 
-void ClassRegistry::remove(std::string_view className) { m_factories.erase(lowered(className)); }
+void ClassRegistry::remove(std::string_view className) { m_factories.erase(text::lowerAscii(className)); }
 
 bool ClassRegistry::contains(std::string_view className) const
 {
-    return m_factories.find(lowered(className)) != m_factories.end();
+    return m_factories.find(text::lowerAscii(className)) != m_factories.end();
 }
 
 void ClassRegistry::setSystemResolver(Resolver resolver) { m_system = std::move(resolver); }
@@ -131,29 +118,16 @@ Object ClassRegistry::create(std::string_view className) const
             systemFailure = std::current_exception();
         }
     }
-    auto it = m_factories.find(lowered(className));
+    const std::string cannotCreate = "cannot create '" + std::string(className) + "'";
+    auto it = m_factories.find(text::lowerAscii(className));
     if (it == m_factories.end()) {
-        if (systemFailure) {
-            try {
-                std::rethrow_exception(systemFailure);
-            } catch (const Error&) {
-                throw;
-            } catch (const std::exception& e) {
-                throw Error(ErrorCode::Failed, "cannot create '" + std::string(className) + "': " + e.what());
-            }
-        }
+        if (systemFailure)
+            failuresAsErrors([&] { std::rethrow_exception(systemFailure); }, cannotCreate + ": ");
         throw Error(ErrorCode::UnknownClass, "no automation class is registered as '" + std::string(className) + "'");
     }
-    DispatchPtr d;
-    try {
-        d = it->second();
-    } catch (const Error&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Error(ErrorCode::Failed, "cannot create '" + std::string(className) + "': " + e.what());
-    }
+    const DispatchPtr d = failuresAsErrors([&] { return it->second(); }, cannotCreate + ": ");
     if (!d)
-        throw Error(ErrorCode::Failed, "cannot create '" + std::string(className) + "'");
+        throw Error(ErrorCode::Failed, cannotCreate);
     return Object(std::move(d));
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "lectavo/convert/BuiltinEngine.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "lectavo/convert/FileName.h"
+#include "lectavo/convert/PresentationApplication.h"
 #ifdef _WIN32
 #include "lectavo/convert/TextEncoding.h"
 #endif
@@ -17,49 +17,8 @@ namespace {
 
 namespace eng = lectavo::engine;
 
-struct Session;
-
-// One opened presentation as the automation objects see it. The session owns
-// it while its window is open; objects reached from it refer to it weakly and
-// fail once it is closed, as the application's own objects do. The objects of
-// the run's chains are made once and kept here, so a chain costs no allocation
-// until the shape.
-struct OpenPresentation {
-    OpenPresentation(eng::Presentation* p, std::weak_ptr<Session> s) : presentation(p), session(std::move(s)) {}
-
-    eng::Presentation* presentation;
-    std::weak_ptr<Session> session;
-    bool open = true;
-    DispatchPtr window, presentationObject, slides;
-    std::vector<DispatchPtr> slideObjects, shapesObjects;  // by slide, made on first use
-};
-using PresentationRef = std::shared_ptr<OpenPresentation>;
-using WeakPresentation = std::weak_ptr<OpenPresentation>;
-
-struct Session {
-    eng::Application app;
-    std::vector<PresentationRef> windows;  // in the application's order; the last one is active
-
-    const PresentationRef& active()
-    {
-        app.activeWindowPresentation();  // throws the application's own error when none is open
-        return windows.back();
-    }
-    void close(const PresentationRef& ref)
-    {
-        app.close(*ref->presentation);
-        ref->open = false;
-        windows.erase(std::find(windows.begin(), windows.end(), ref));
-    }
-    void quit()
-    {
-        app.quit();
-        for (const PresentationRef& ref : windows)
-            ref->open = false;
-        windows.clear();
-    }
-};
-using SessionPtr = std::shared_ptr<Session>;
+using EnginePtr = std::shared_ptr<eng::Application>;
+using PresentationPtr = std::shared_ptr<eng::Presentation>;
 
 // One incoming call: its member name, kind and arguments, with the checks every member shares.
 class Call {
@@ -114,19 +73,6 @@ private:
     std::span<const Value> m_args;
 };
 
-// The engine's failures become the layer's one exception, with the engine's text.
-template <typename F>
-Value guarded(F&& body)
-{
-    try {
-        return body();
-    } catch (const Error&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw Error(ErrorCode::Failed, e.what());
-    }
-}
-
 // The engine opens a name given as the file system's bytes here, as UTF-8 on Windows.
 std::string engineFileName(std::u16string_view name)
 {
@@ -147,20 +93,29 @@ std::int32_t index(const Call& call, std::size_t count, const char* what)
     return n;
 }
 
-// Every object below a presentation reaches its content through this.
+// Every object below a presentation reaches its content through the application's handle,
+// and fails once the presentation is closed, as the application's own objects do. An object
+// keeps the objects it hands out, so the run's chains cost no allocation until the shape.
 class InPresentation : public Dispatch {
 protected:
-    explicit InPresentation(WeakPresentation ref) : m_ref(std::move(ref)) {}
+    explicit InPresentation(eng::PresentationHandle presentation) : m_presentation(std::move(presentation)) {}
 
-    PresentationRef open() const
+    // The presentation, held for the call; throws once it is closed.
+    PresentationPtr open() const
     {
-        PresentationRef ref = m_ref.lock();
-        if (!ref || !ref->open)
-            throw Error(ErrorCode::Failed, "the presentation has been closed");
-        return ref;
+        PresentationPtr presentation = m_presentation.lock();
+        if (!presentation)
+            closed();
+        return presentation;
     }
+    void checkOpen() const
+    {
+        if (m_presentation.expired())
+            closed();
+    }
+    [[noreturn]] static void closed() { throw Error(ErrorCode::Failed, "the presentation has been closed"); }
 
-    WeakPresentation m_ref;
+    eng::PresentationHandle m_presentation;
 };
 
 // The object cached in slot, made by make() the first time.
@@ -175,13 +130,19 @@ const DispatchPtr& cached(DispatchPtr& slot, Make&& make)
 // An object that stands for one shape of an open presentation, or a part of it.
 class OnShape : public InPresentation {
 public:
-    OnShape(WeakPresentation ref, std::size_t slide, std::size_t shape)
-        : InPresentation(std::move(ref)), m_slide(slide), m_shape(shape)
+    OnShape(eng::PresentationHandle presentation, std::size_t slide, std::size_t shape)
+        : InPresentation(std::move(presentation)), m_slide(slide), m_shape(shape)
     {
     }
 
 protected:
-    const eng::Shape& shape() const { return open()->presentation->document().slides[m_slide].shapes[m_shape]; }
+    // The shape is read while the presentation is held, so it cannot close in between.
+    template <typename Read>
+    auto withShape(Read&& read) const
+    {
+        const PresentationPtr presentation = open();
+        return read(presentation->document().slides[m_slide].shapes[m_shape]);
+    }
 
     std::size_t m_slide, m_shape;
 };
@@ -194,7 +155,7 @@ public:
         const Call call("TextRange", member, kind, args);
         if (call.is("Text")) {
             call.get();
-            return shape().text;
+            return withShape([](const eng::Shape& shape) { return Value(shape.text); });
         }
         call.unknown();
     }
@@ -208,8 +169,8 @@ public:
         const Call call("TextFrame", member, kind, args);
         if (call.is("TextRange")) {
             call.get();
-            open();
-            return DispatchPtr(std::make_shared<TextRangeObject>(m_ref, m_slide, m_shape));
+            checkOpen();
+            return DispatchPtr(std::make_shared<TextRangeObject>(m_presentation, m_slide, m_shape));
         }
         call.unknown();
     }
@@ -224,33 +185,43 @@ public:
         if (call.is("HasTextFrame")) {
             call.get();
             // A tri-state as the application answers it: -1 true, 0 false.
-            return std::int32_t(shape().hasTextFrame ? -1 : 0);
+            return std::int32_t(hasTextFrame() ? -1 : 0);
         }
         if (call.is("TextFrame")) {
             call.get();
-            if (!shape().hasTextFrame)
+            if (!hasTextFrame())
                 throw Error(ErrorCode::Failed, "the shape has no text frame");
-            return DispatchPtr(std::make_shared<TextFrameObject>(m_ref, m_slide, m_shape));
+            return DispatchPtr(std::make_shared<TextFrameObject>(m_presentation, m_slide, m_shape));
         }
         call.unknown();
+    }
+
+private:
+    bool hasTextFrame() const
+    {
+        return withShape([](const eng::Shape& shape) { return shape.hasTextFrame; });
     }
 };
 
 class ShapesObject final : public InPresentation {
 public:
-    ShapesObject(WeakPresentation ref, std::size_t slide) : InPresentation(std::move(ref)), m_slide(slide) {}
+    ShapesObject(eng::PresentationHandle presentation, std::size_t slide)
+        : InPresentation(std::move(presentation)), m_slide(slide)
+    {
+    }
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Shapes", member, kind, args);
-        const PresentationRef ref = open();
-        const auto& shapes = ref->presentation->document().slides[m_slide].shapes;
+        const PresentationPtr presentation = open();
+        const auto& shapes = presentation->document().slides[m_slide].shapes;
         if (call.is("Count")) {
             call.get();
             return static_cast<std::int32_t>(shapes.size());
         }
         if (call.is("item")) {
             const std::int32_t n = index(call, shapes.size(), "shape");
-            return DispatchPtr(std::make_shared<ShapeObject>(m_ref, m_slide, static_cast<std::size_t>(n - 1)));
+            return DispatchPtr(
+                std::make_shared<ShapeObject>(m_presentation, m_slide, static_cast<std::size_t>(n - 1)));
         }
         call.unknown();
     }
@@ -261,98 +232,113 @@ private:
 
 class SlideObject final : public InPresentation {
 public:
-    SlideObject(WeakPresentation ref, std::size_t slide) : InPresentation(std::move(ref)), m_slide(slide) {}
+    SlideObject(eng::PresentationHandle presentation, std::size_t slide)
+        : InPresentation(std::move(presentation)), m_slide(slide)
+    {
+    }
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Slide", member, kind, args);
         if (call.is("Shapes")) {
             call.get();
-            const PresentationRef ref = open();
-            return cached(ref->shapesObjects[m_slide], [&] { return std::make_shared<ShapesObject>(m_ref, m_slide); });
+            checkOpen();
+            return cached(m_shapes, [&] { return std::make_shared<ShapesObject>(m_presentation, m_slide); });
         }
         call.unknown();
     }
 
 private:
     std::size_t m_slide;
+    DispatchPtr m_shapes;
 };
 
 class SlidesObject final : public InPresentation {
 public:
-    explicit SlidesObject(WeakPresentation ref) : InPresentation(std::move(ref)) {}
+    explicit SlidesObject(eng::PresentationHandle presentation) : InPresentation(std::move(presentation)) {}
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Slides", member, kind, args);
-        const PresentationRef ref = open();
-        const auto& slides = ref->presentation->document().slides;
+        const PresentationPtr presentation = open();
+        const auto& slides = presentation->document().slides;
         if (call.is("Count")) {
             call.get();
             return static_cast<std::int32_t>(slides.size());
         }
         if (call.is("item")) {
             const auto i = static_cast<std::size_t>(index(call, slides.size(), "slide") - 1);
-            if (ref->slideObjects.empty()) {
-                ref->slideObjects.resize(slides.size());
-                ref->shapesObjects.resize(slides.size());
-            }
-            return cached(ref->slideObjects[i], [&] { return std::make_shared<SlideObject>(m_ref, i); });
+            if (m_slides.empty())
+                m_slides.resize(slides.size());
+            return cached(m_slides[i], [&] { return std::make_shared<SlideObject>(m_presentation, i); });
         }
         call.unknown();
     }
+
+private:
+    std::vector<DispatchPtr> m_slides;  // by slide, made on first use
 };
 
 class PresentationObject final : public InPresentation {
 public:
-    explicit PresentationObject(WeakPresentation ref) : InPresentation(std::move(ref)) {}
+    explicit PresentationObject(eng::PresentationHandle presentation) : InPresentation(std::move(presentation)) {}
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Presentation", member, kind, args);
         if (call.is("Slides")) {
             call.get();
-            const PresentationRef ref = open();
-            return cached(ref->slides, [&] { return std::make_shared<SlidesObject>(m_ref); });
+            checkOpen();
+            return cached(m_slides, [&] { return std::make_shared<SlidesObject>(m_presentation); });
         }
         if (call.is("Saved")) {
             const bool put = call.put();
-            const PresentationRef ref = open();
+            const PresentationPtr presentation = open();
             if (!put)
-                return ref->presentation->saved();
-            ref->presentation->setSaved(call.arg(0).toBool());
+                return presentation->saved();
+            presentation->setSaved(call.arg(0).toBool());
             return {};
         }
         call.unknown();
     }
+
+private:
+    DispatchPtr m_slides;
 };
 
 class WindowObject final : public InPresentation {
 public:
-    explicit WindowObject(WeakPresentation ref) : InPresentation(std::move(ref)) {}
+    WindowObject(eng::PresentationHandle presentation, std::weak_ptr<eng::Application> app)
+        : InPresentation(std::move(presentation)), m_app(std::move(app))
+    {
+    }
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Window", member, kind, args);
         if (call.is("Presentation")) {
             call.get();
-            const PresentationRef ref = open();
-            return cached(ref->presentationObject, [&] { return std::make_shared<PresentationObject>(m_ref); });
+            checkOpen();
+            return cached(m_presentationObject, [&] { return std::make_shared<PresentationObject>(m_presentation); });
         }
         if (call.is("Close")) {
             call.method(0, 0);
-            const PresentationRef ref = m_ref.lock();
-            const SessionPtr session = ref ? ref->session.lock() : nullptr;
-            if (!ref || !ref->open || !session)
+            const PresentationPtr presentation = m_presentation.lock();
+            const EnginePtr app = m_app.lock();
+            if (!presentation || !app)
                 throw Error(ErrorCode::Failed, "the window has been closed");
-            return guarded([&] {
-                session->close(ref);
+            return failuresAsErrors([&] {
+                app->close(*presentation);
                 return Value();
             });
         }
         call.unknown();
     }
+
+private:
+    std::weak_ptr<eng::Application> m_app;
+    DispatchPtr m_presentationObject;
 };
 
 class PresentationsObject final : public Dispatch {
 public:
-    explicit PresentationsObject(SessionPtr session) : m_session(std::move(session)) {}
+    explicit PresentationsObject(EnginePtr app) : m_app(std::move(app)) {}
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Presentations", member, kind, args);
@@ -360,60 +346,61 @@ public:
             // FileName, then ReadOnly, Untitled and WithWindow, which the engine does not need.
             call.method(1, 4);
             const std::u16string name = call.arg(0).toText();
-            return guarded([&] {
-                eng::Presentation& opened = m_session->app.open(engineFileName(name));
-                auto ref = std::make_shared<OpenPresentation>(&opened, m_session);
-                m_session->windows.push_back(ref);
-                return Value(cached(ref->presentationObject, [&] { return std::make_shared<PresentationObject>(ref); }));
+            return failuresAsErrors([&] {
+                return Value(DispatchPtr(std::make_shared<PresentationObject>(m_app->open(engineFileName(name)))));
             });
         }
         call.unknown();
     }
 
 private:
-    SessionPtr m_session;
+    EnginePtr m_app;
 };
+
+// The same handle: the same presentation, open or closed.
+bool sameHandle(const eng::PresentationHandle& a, const eng::PresentationHandle& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 
 class ApplicationObject final : public Dispatch {
 public:
-    ApplicationObject() : m_session(std::make_shared<Session>()) {}
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Application", member, kind, args);
-        Session& s = *m_session;
-        return guarded([&]() -> Value {
+        eng::Application& app = *m_app;
+        return failuresAsErrors([&]() -> Value {
             if (call.is("Visible")) {
                 if (!call.put())
-                    return s.app.visible();
-                s.app.setVisible(call.arg(0).toBool());
+                    return app.visible();
+                app.setVisible(call.arg(0).toBool());
                 return {};
             }
             if (call.is("WindowState")) {
                 if (!call.put())
-                    return static_cast<std::int32_t>(s.app.windowState());
-                s.app.setWindowState(call.arg(0).toInt());
+                    return static_cast<std::int32_t>(app.windowState());
+                app.setWindowState(call.arg(0).toInt());
                 return {};
             }
             if (call.is("Presentations")) {
                 call.get();
-                if (s.app.hasQuit())
+                if (app.hasQuit())
                     throw eng::StateError("the application has quit");
-                return DispatchPtr(std::make_shared<PresentationsObject>(m_session));
+                return DispatchPtr(std::make_shared<PresentationsObject>(m_app));
             }
             if (call.is("ActivePresentation")) {
                 call.get();
-                s.app.activePresentation();
-                const PresentationRef& ref = s.windows.back();
-                return cached(ref->presentationObject, [&] { return std::make_shared<PresentationObject>(ref); });
+                ActiveObjects& active = activeObjects(app.activePresentation());
+                return cached(active.presentation, [&] { return std::make_shared<PresentationObject>(active.of); });
             }
             if (call.is("ActiveWindow")) {
                 call.get();
-                const PresentationRef& ref = s.active();
-                return cached(ref->window, [&] { return std::make_shared<WindowObject>(ref); });
+                ActiveObjects& active = activeObjects(app.activeWindowPresentation());
+                return cached(active.window, [&] { return std::make_shared<WindowObject>(active.of, m_app); });
             }
             if (call.is("Quit")) {
                 call.method(0, 0);
-                s.quit();
+                app.quit();
                 return {};
             }
             call.unknown();
@@ -421,14 +408,28 @@ public:
     }
 
 private:
-    SessionPtr m_session;
+    // The objects handed out for the active presentation, kept while it stays active.
+    struct ActiveObjects {
+        eng::PresentationHandle of;
+        DispatchPtr window, presentation;
+    };
+
+    ActiveObjects& activeObjects(eng::PresentationHandle active)
+    {
+        if (!sameHandle(m_active.of, active))
+            m_active = {std::move(active), nullptr, nullptr};
+        return m_active;
+    }
+
+    EnginePtr m_app = std::make_shared<eng::Application>();
+    ActiveObjects m_active;
 };
 
 }  // namespace
 
 void registerBuiltinEngine(ClassRegistry& registry)
 {
-    registry.add("PowerPoint.Application", [] { return std::make_shared<ApplicationObject>(); });
+    registry.add(std::string(convert::kApplicationClass), [] { return std::make_shared<ApplicationObject>(); });
 }
 
 }  // namespace lectavo::automation

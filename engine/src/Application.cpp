@@ -27,37 +27,24 @@ void Application::setWindowState(int state)
     m_windowState = state;
 }
 
-Presentation& Application::open(const std::string& path)
+PresentationHandle Application::open(const std::string& path)
 {
     checkRunning();
-    auto presentation = std::make_unique<Presentation>(path, readPresentationFile(path));
-    m_open.push_back(std::move(presentation));
-    return *m_open.back();
+    m_open.push_back(std::make_shared<Presentation>(path, readPresentationFile(path)));
+    return m_open.back();
 }
 
-Presentation& Application::activePresentation()
+PresentationHandle Application::active(const char* noneOpen) const
 {
     checkRunning();
     if (m_open.empty())
-        throw StateError("no presentation is open");
-    return *m_open.back();
+        throw StateError(noneOpen);
+    return m_open.back();
 }
 
-Presentation& Application::activeWindowPresentation()
-{
-    checkRunning();
-    if (m_open.empty())
-        throw StateError("no window is open");
-    return *m_open.back();
-}
+PresentationHandle Application::activePresentation() const { return active("no presentation is open"); }
 
-void Application::closeActiveWindow()
-{
-    checkRunning();
-    if (m_open.empty())
-        throw StateError("no window is open");
-    m_open.pop_back();
-}
+PresentationHandle Application::activeWindowPresentation() const { return active("no window is open"); }
 
 void Application::close(const Presentation& presentation)
 {

@@ -12,7 +12,6 @@ const char* describe(OpenFailure reason)
     case OpenFailure::TooOld: return "the presentation was saved by a version older than 97";
     case OpenFailure::Damaged: return "the presentation is damaged";
     case OpenFailure::TooLarge: return "the presentation is too large to open";
-    case OpenFailure::Unsupported: return "the presentation's format is not supported";
     }
     return "the presentation cannot be opened";
 }

@@ -24,6 +24,14 @@ inline void putU32(std::string& s, std::size_t at, std::uint32_t v)
         s[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
+inline std::uint32_t u32At(std::string_view s, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= std::uint32_t(static_cast<unsigned char>(s[at + i])) << (8 * i);
+    return v;
+}
+
 inline void appendU16(std::string& s, std::uint16_t v)
 {
     s.append(2, '\0');
@@ -35,6 +43,22 @@ inline void appendU32(std::string& s, std::uint32_t v)
     s.append(4, '\0');
     putU32(s, s.size() - 4, v);
 }
+
+// Where the header and a directory entry keep their fields.
+namespace cfb {
+namespace header {
+constexpr std::size_t kMinorVersion = 0x18, kMajorVersion = 0x1A, kByteOrder = 0x1C, kSectorShift = 0x1E,
+                      kMiniSectorShift = 0x20, kDirectorySectorCount = 0x28, kFatSectorCount = 0x2C,
+                      kFirstDirectorySector = 0x30, kMiniStreamCutoff = 0x38, kFirstMiniFatSector = 0x3C,
+                      kMiniFatSectorCount = 0x40, kFirstDifatSector = 0x44, kDifatSectorCount = 0x48,
+                      kDifat = 0x4C;  // the first sectors of the allocation table
+constexpr std::size_t kDifatEntries = 109;
+}  // namespace header
+namespace entry {
+constexpr std::size_t kSize = 128, kNameLength = 0x40, kType = 0x42, kColour = 0x43, kLeft = 0x44, kRight = 0x48,
+                      kChild = 0x4C, kStart = 0x74, kStreamSize = 0x78;
+}  // namespace entry
+}  // namespace cfb
 
 class CompoundFileBuilder {
 public:
@@ -225,7 +249,7 @@ public:
         for (std::size_t d = 0; d < difatCount; ++d) {
             std::string& sec = sectors[m_layout.difatSectors[d]];
             for (std::size_t j = 0; j + 1 < perFat; ++j) {
-                const std::size_t k = 109 + d * (perFat - 1) + j;
+                const std::size_t k = cfb::header::kDifatEntries + d * (perFat - 1) + j;
                 putU32(sec, j * 4, k < fatCount ? m_layout.fatSectors[k] : kFree);
             }
             putU32(sec, ss - 4, d + 1 < difatCount ? m_layout.difatSectors[d + 1] : kEnd);
@@ -233,21 +257,21 @@ public:
 
         std::string header(ss, '\0');
         header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-        putU16(header, 0x18, 0x3E);
-        putU16(header, 0x1A, m_shift == 9 ? 3 : 4);
-        putU16(header, 0x1C, 0xFFFE);
-        putU16(header, 0x1E, std::uint16_t(m_shift));
-        putU16(header, 0x20, 6);
-        putU32(header, 0x28, m_shift == 9 ? 0 : std::uint32_t(sectorsFor(directory.size())));
-        putU32(header, 0x2C, std::uint32_t(fatCount));
-        putU32(header, 0x30, m_layout.firstDirectory);
-        putU32(header, 0x38, 4096);
-        putU32(header, 0x3C, m_layout.firstMiniFat);
-        putU32(header, 0x40, std::uint32_t(sectorsFor(miniFatBytes.size())));
-        putU32(header, 0x44, difatCount ? m_layout.difatSectors[0] : kEnd);
-        putU32(header, 0x48, std::uint32_t(difatCount));
-        for (std::size_t i = 0; i < 109; ++i)
-            putU32(header, 0x4C + 4 * i, i < fatCount ? m_layout.fatSectors[i] : kFree);
+        putU16(header, cfb::header::kMinorVersion, 0x3E);
+        putU16(header, cfb::header::kMajorVersion, m_shift == 9 ? 3 : 4);
+        putU16(header, cfb::header::kByteOrder, 0xFFFE);
+        putU16(header, cfb::header::kSectorShift, std::uint16_t(m_shift));
+        putU16(header, cfb::header::kMiniSectorShift, 6);
+        putU32(header, cfb::header::kDirectorySectorCount, m_shift == 9 ? 0 : std::uint32_t(sectorsFor(directory.size())));
+        putU32(header, cfb::header::kFatSectorCount, std::uint32_t(fatCount));
+        putU32(header, cfb::header::kFirstDirectorySector, m_layout.firstDirectory);
+        putU32(header, cfb::header::kMiniStreamCutoff, 4096);
+        putU32(header, cfb::header::kFirstMiniFatSector, m_layout.firstMiniFat);
+        putU32(header, cfb::header::kMiniFatSectorCount, std::uint32_t(sectorsFor(miniFatBytes.size())));
+        putU32(header, cfb::header::kFirstDifatSector, difatCount ? m_layout.difatSectors[0] : kEnd);
+        putU32(header, cfb::header::kDifatSectorCount, std::uint32_t(difatCount));
+        for (std::size_t i = 0; i < cfb::header::kDifatEntries; ++i)
+            putU32(header, cfb::header::kDifat + 4 * i, i < fatCount ? m_layout.fatSectors[i] : kFree);
 
         sink(std::string_view(header));
         for (const std::string& sec : sectors)
@@ -281,7 +305,7 @@ public:
         return sectorOffset(m_layout.firstMiniFat) + miniSector * 4;
     }
     // The file offset of a directory entry (the directory fits one sector in these tests).
-    std::size_t entryOffset(std::uint32_t id) const { return sectorOffset(m_layout.firstDirectory) + id * 128; }
+    std::size_t entryOffset(std::uint32_t id) const { return sectorOffset(m_layout.firstDirectory) + id * cfb::entry::kSize; }
 
 private:
     struct Stream {
@@ -308,18 +332,18 @@ private:
     static void writeEntry(std::string& dir, std::uint32_t id, std::string_view name, std::uint8_t type,
                            std::uint32_t child, std::uint32_t right, std::uint32_t start, std::uint64_t size)
     {
-        const std::size_t at = id * 128;
+        const std::size_t at = id * cfb::entry::kSize;
         for (std::size_t i = 0; i < name.size() && i < 31; ++i)
             putU16(dir, at + 2 * i, static_cast<unsigned char>(name[i]));
-        putU16(dir, at + 0x40, std::uint16_t((std::min<std::size_t>(name.size(), 31) + 1) * 2));
-        dir[at + 0x42] = char(type);
-        dir[at + 0x43] = 1;  // black
-        putU32(dir, at + 0x44, kNone);
-        putU32(dir, at + 0x48, right);
-        putU32(dir, at + 0x4C, child);
-        putU32(dir, at + 0x74, start);
-        putU32(dir, at + 0x78, std::uint32_t(size));
-        putU32(dir, at + 0x7C, std::uint32_t(size >> 32));
+        putU16(dir, at + cfb::entry::kNameLength, std::uint16_t((std::min<std::size_t>(name.size(), 31) + 1) * 2));
+        dir[at + cfb::entry::kType] = char(type);
+        dir[at + cfb::entry::kColour] = 1;  // black
+        putU32(dir, at + cfb::entry::kLeft, kNone);
+        putU32(dir, at + cfb::entry::kRight, right);
+        putU32(dir, at + cfb::entry::kChild, child);
+        putU32(dir, at + cfb::entry::kStart, start);
+        putU32(dir, at + cfb::entry::kStreamSize, std::uint32_t(size));
+        putU32(dir, at + cfb::entry::kStreamSize + 4, std::uint32_t(size >> 32));
     }
 
     unsigned m_shift;

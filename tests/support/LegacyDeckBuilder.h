@@ -71,7 +71,8 @@ inline std::string field(std::uint16_t type, std::uint32_t position)
 
 // Shape types and flags.
 constexpr std::uint16_t kRectangle = 1, kLine = 20, kConnector = 32, kPictureFrame = 75, kTextBox = 202;
-constexpr std::uint32_t kHaveAnchor = 0x200, kHaveSpt = 0x800, kOle = 0x10, kConnectorFlag = 0x100;
+constexpr std::uint32_t kHaveAnchor = 0x200, kHaveSpt = 0x800, kOle = 0x10, kConnectorFlag = 0x100,
+                        kDeletedFlag = 0x8;
 
 // One shape: its FSP record, then client data and a text box when given.
 inline std::string shape(std::uint16_t shapeType, std::uint32_t flags = kHaveAnchor | kHaveSpt,

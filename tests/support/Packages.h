@@ -10,6 +10,7 @@
 #include "lectavo/convert/TextEncoding.h"
 #include "lectavo/deckwriter/DeckWriter.h"
 #include "lectavo/engine/Document.h"
+#include "support/DocumentDump.h"
 
 // Small packages for the engine's tests: a valid deck from the deck writer,
 // then one part replaced, renamed or removed to show a rule or a fault.
@@ -66,12 +67,6 @@ inline void removePart(Parts& parts, std::string_view name)
     parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const Part& p) { return p.name == name; }), parts.end());
 }
 
-inline void replaceAll(std::string& s, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
-
 // A slide part whose shape tree holds `shapes` after the group properties; `ns` adds declarations to the root.
 inline std::string slideXml(std::string_view shapes, std::string_view ns = {})
 {
@@ -98,27 +93,6 @@ inline std::string packageWithSlide(const std::string& slide)
     Parts parts = deckOf(1);
     part(parts, "ppt/slides/slide1.xml").data = slide;
     return deckwriter::zipParts(parts);
-}
-
-// Slides, shapes and texts as lines: "slide 1", "  text \"...\"" (CR, VT, tab escaped) or "  shape".
-inline std::string dump(const engine::Document& document)
-{
-    std::string out;
-    for (std::size_t i = 0; i < document.slides.size(); ++i) {
-        out += "slide " + std::to_string(i + 1) + "\n";
-        for (const engine::Shape& shape : document.slides[i].shapes) {
-            if (!shape.hasTextFrame) {
-                out += "  shape\n";
-                continue;
-            }
-            std::string text = lectavo::text::toUtf8(shape.text);
-            replaceAll(text, "\r", "\\r");
-            replaceAll(text, "\v", "\\v");
-            replaceAll(text, "\t", "\\t");
-            out += "  text \"" + text + "\"\n";
-        }
-    }
-    return out;
 }
 
 }  // namespace lectavo::testing

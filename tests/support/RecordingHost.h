@@ -10,7 +10,8 @@
 #include "support/CallLog.h"
 
 // A conversion host over plain data that writes what the run does to it into a CallLog.
-// onPump runs inside every event pump (counted from 1), where a window would run Stop.
+// onRow runs as the run reaches a row, right after that row's event pump, and onSlide as it
+// reaches a slide, right before that slide's event pump: where a window would run Stop.
 // Events pumped or messages shown outside runStarted/runEnded are marked in the log.
 namespace lectavo::testing {
 
@@ -25,7 +26,8 @@ public:
 
     std::vector<Row> rows;
     std::u16string folder;
-    std::function<void(int pump)> onPump;
+    std::function<void(int row)> onRow;               // rows counted from 0
+    std::function<void(int row, int slide)> onSlide;  // slides counted from 1
 
     std::u16string status = u"(before)";
     bool progressVisible = false;
@@ -46,7 +48,13 @@ public:
     }
 
     int rowCount() const override { return static_cast<int>(rows.size()); }
-    bool isChecked(int row) const override { return rows.at(row).checked; }
+    bool isChecked(int row) const override
+    {
+        m_row = row;
+        if (onRow)
+            onRow(row);
+        return rows.at(row).checked;
+    }
     std::u16string rowPath(int row) const override { return rows.at(row).path; }
     std::u16string outputFolder() const override
     {
@@ -74,6 +82,12 @@ public:
         progressMaximum = maximum;
         progressPosition = position;
     }
+    void updateProgress(int total, int current) override
+    {
+        if (onSlide)
+            onSlide(m_row, current);
+        ConversionHost::updateProgress(total, current);
+    }
     void showError(std::u16string_view text) override
     {
         m_log.line((runActive ? "host.error " : "host.error (commands enabled) ") + text::toUtf8(text));
@@ -91,8 +105,6 @@ public:
     {
         m_log.line(runActive ? "host.pump" : "host.pump (commands enabled)");
         ++pumps;
-        if (onPump)
-            onPump(pumps);
     }
     bool stopRequested() const override
     {
@@ -123,6 +135,7 @@ public:
 
 private:
     CallLog& m_log;
+    mutable int m_row = -1;  // the row the run reached last
 };
 
 }  // namespace lectavo::testing

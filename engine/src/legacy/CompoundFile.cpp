@@ -12,20 +12,74 @@ namespace {
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
-constexpr std::size_t kHeaderSize = 512;
-constexpr std::size_t kHeaderDifatEntries = 109;
-constexpr std::size_t kEntrySize = 128;
 constexpr std::uint8_t kStorage = 1, kStream = 2, kRoot = 5;
+
+// Where the header keeps its fields.
+namespace header {
+constexpr std::size_t kSize = 512;
+constexpr std::size_t kSignature = 0x00;            // 8 bytes
+constexpr std::size_t kMajorVersion = 0x1A;         // 16 bits
+constexpr std::size_t kByteOrder = 0x1C;            // 16 bits
+constexpr std::size_t kSectorShift = 0x1E;          // 16 bits
+constexpr std::size_t kMiniSectorShift = 0x20;      // 16 bits
+constexpr std::size_t kFatSectorCount = 0x2C;       // 32 bits each from here
+constexpr std::size_t kFirstDirectorySector = 0x30;
+constexpr std::size_t kMiniStreamCutoff = 0x38;
+constexpr std::size_t kFirstMiniFatSector = 0x3C;
+constexpr std::size_t kMiniFatSectorCount = 0x40;
+constexpr std::size_t kFirstDifatSector = 0x44;
+constexpr std::size_t kDifatSectorCount = 0x48;
+constexpr std::size_t kDifat = 0x4C;                // the first sectors of the allocation table
+constexpr std::size_t kDifatEntries = 109;
+}  // namespace header
+
+// Where a directory entry keeps its fields.
+namespace entry {
+constexpr std::size_t kSize = 128;
+constexpr std::size_t kName = 0x00;        // 32 UTF-16 units
+constexpr std::size_t kNameLength = 0x40;  // 16 bits, in bytes with the terminating NUL
+constexpr std::size_t kType = 0x42;        // 8 bits
+constexpr std::size_t kLeft = 0x44;        // 32 bits each from here
+constexpr std::size_t kRight = 0x48;
+constexpr std::size_t kChild = 0x4C;
+constexpr std::size_t kStart = 0x74;
+constexpr std::size_t kStreamSize = 0x78;  // 64 bits
+}  // namespace entry
 
 [[noreturn]] void damaged(const std::string& why)
 {
     throw OpenError(OpenFailure::Damaged, why);
 }
 
-std::uint32_t u32At(std::string_view s, std::size_t i)
+template <typename Value>
+Value readAt(std::string_view s, std::size_t at)
 {
-    ByteReader r(s, i * 4);
-    return r.u32();
+    ByteReader r(s, at);
+    if constexpr (sizeof(Value) == 1)
+        return r.u8();
+    else if constexpr (sizeof(Value) == 2)
+        return r.u16();
+    else if constexpr (sizeof(Value) == 4)
+        return r.u32();
+    else
+        return r.u64();
+}
+
+// Appends the first count sector numbers that bytes hold.
+void appendSectorNumbers(std::vector<std::uint32_t>& out, std::string_view bytes, std::size_t count)
+{
+    ByteReader r(bytes);
+    for (std::size_t i = 0; i < count; ++i)
+        out.push_back(r.u32());
+}
+
+// Every sector number that bytes hold.
+std::vector<std::uint32_t> sectorNumbers(std::string_view bytes)
+{
+    std::vector<std::uint32_t> out;
+    out.reserve(bytes.size() / 4);
+    appendSectorNumbers(out, bytes, bytes.size() / 4);
+    return out;
 }
 
 bool sameName(const std::u16string& stored, std::string_view wanted)
@@ -69,27 +123,23 @@ void CompoundFile::open()
 
 void CompoundFile::readHeader()
 {
-    if (m_fileSize < kHeaderSize)
+    if (m_fileSize < header::kSize)
         damaged("the compound file is shorter than its header");
-    std::string header(kHeaderSize, '\0');
-    m_source->read(0, header.data(), header.size());
-    ByteReader r(header);
-    if (r.u64() != 0xE11AB1A1E011CFD0ull)
+    std::string bytes(header::kSize, '\0');
+    m_source->read(0, bytes.data(), bytes.size());
+    if (readAt<std::uint64_t>(bytes, header::kSignature) != 0xE11AB1A1E011CFD0ull)
         damaged("no compound file signature");
-    r.skip(16 + 2);  // class id, minor version
-    const std::uint16_t major = r.u16();
-    const std::uint16_t byteOrder = r.u16();
-    m_sectorShift = r.u16();
-    m_miniShift = r.u16();
-    r.skip(6 + 4);  // reserved, directory sector count (unused by version 3)
-    m_fatSectors = r.u32();
-    m_firstDirectory = r.u32();
-    r.skip(4);  // transaction signature
-    m_miniCutoff = r.u32();
-    m_firstMiniFat = r.u32();
-    m_miniFatSectors = r.u32();
-    m_firstDifat = r.u32();
-    m_difatSectors = r.u32();
+    const auto major = readAt<std::uint16_t>(bytes, header::kMajorVersion);
+    const auto byteOrder = readAt<std::uint16_t>(bytes, header::kByteOrder);
+    m_sectorShift = readAt<std::uint16_t>(bytes, header::kSectorShift);
+    m_miniShift = readAt<std::uint16_t>(bytes, header::kMiniSectorShift);
+    m_fatSectors = readAt<std::uint32_t>(bytes, header::kFatSectorCount);
+    m_firstDirectory = readAt<std::uint32_t>(bytes, header::kFirstDirectorySector);
+    m_miniCutoff = readAt<std::uint32_t>(bytes, header::kMiniStreamCutoff);
+    m_firstMiniFat = readAt<std::uint32_t>(bytes, header::kFirstMiniFatSector);
+    m_miniFatSectors = readAt<std::uint32_t>(bytes, header::kMiniFatSectorCount);
+    m_firstDifat = readAt<std::uint32_t>(bytes, header::kFirstDifatSector);
+    m_difatSectors = readAt<std::uint32_t>(bytes, header::kDifatSectorCount);
     if (byteOrder != 0xFFFE)
         damaged("the compound file's byte order mark is wrong");
     if ((major != 3 && major != 4) || (m_sectorShift != 9 && m_sectorShift != 12))
@@ -148,11 +198,10 @@ std::string CompoundFile::readSectors(const std::vector<std::uint32_t>& sectors,
 void CompoundFile::readAllocationTable()
 {
     // the header lists the first sectors of the table, its extension list the rest
-    std::string header(kHeaderDifatEntries * 4, '\0');
-    m_source->read(0x4C, header.data(), header.size());
+    std::string difat(header::kDifatEntries * 4, '\0');
+    m_source->read(header::kDifat, difat.data(), difat.size());
     std::vector<std::uint32_t> fatSectors;
-    for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectors.size() < m_fatSectors; ++i)
-        fatSectors.push_back(u32At(header, i));
+    appendSectorNumbers(fatSectors, difat, std::min<std::size_t>(header::kDifatEntries, m_fatSectors));
     const std::size_t perSector = (std::size_t(1) << m_sectorShift) / 4;
     std::uint32_t next = m_firstDifat;
     std::vector<bool> visited;
@@ -164,16 +213,13 @@ void CompoundFile::readAllocationTable()
             damaged("the allocation table's extension list is cyclic");
         visited[next] = true;
         const std::string s = readSectors({next}, perSector * 4, "an extension list sector");
-        for (std::size_t i = 0; i + 1 < perSector && fatSectors.size() < m_fatSectors; ++i)
-            fatSectors.push_back(u32At(s, i));
-        next = u32At(s, perSector - 1);
+        // the last entry of each sector is the next sector of the list
+        appendSectorNumbers(fatSectors, s, std::min<std::size_t>(perSector - 1, m_fatSectors - fatSectors.size()));
+        next = readAt<std::uint32_t>(s, (perSector - 1) * 4);
     }
 
-    const std::string table = readSectors(fatSectors, std::uint64_t(fatSectors.size()) * perSector * 4,
-                                          "the allocation table");
-    m_fat.resize(fatSectors.size() * perSector);
-    for (std::size_t i = 0; i < m_fat.size(); ++i)
-        m_fat[i] = u32At(table, i);
+    m_fat = sectorNumbers(
+        readSectors(fatSectors, std::uint64_t(fatSectors.size()) * perSector * 4, "the allocation table"));
 }
 
 std::vector<std::uint32_t> CompoundFile::chain(const std::vector<std::uint32_t>& table, std::uint32_t start,
@@ -208,21 +254,19 @@ void CompoundFile::readDirectory()
         damaged("the directory is empty");
     const std::size_t sectorSize = std::size_t(1) << m_sectorShift;
     const std::string directory = readSectors(sectors, std::uint64_t(sectors.size()) * sectorSize, "the directory");
-    const std::size_t count = directory.size() / kEntrySize;
+    const std::size_t count = directory.size() / entry::kSize;
     m_entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        ByteReader r(directory, i * kEntrySize);
-        std::string_view rawName = r.bytes(64);
-        const std::uint16_t nameBytes = r.u16();
+        const std::string_view raw = std::string_view(directory).substr(i * entry::kSize, entry::kSize);
+        const std::string_view rawName = raw.substr(entry::kName, entry::kNameLength - entry::kName);
+        const auto nameBytes = readAt<std::uint16_t>(raw, entry::kNameLength);
         Entry e;
-        e.type = r.u8();
-        r.skip(1);  // colour
-        e.left = r.u32();
-        e.right = r.u32();
-        e.child = r.u32();
-        r.skip(16 + 4 + 16);  // class, state, times
-        e.start = r.u32();
-        e.size = r.u64();
+        e.type = readAt<std::uint8_t>(raw, entry::kType);
+        e.left = readAt<std::uint32_t>(raw, entry::kLeft);
+        e.right = readAt<std::uint32_t>(raw, entry::kRight);
+        e.child = readAt<std::uint32_t>(raw, entry::kChild);
+        e.start = readAt<std::uint32_t>(raw, entry::kStart);
+        e.size = readAt<std::uint64_t>(raw, entry::kStreamSize);
         if (m_sectorShift == 9)
             e.size &= 0xFFFFFFFFu;  // version 3 writers may leave garbage in the high half
         const std::size_t chars = std::min<std::size_t>(nameBytes / 2, 32);
@@ -283,10 +327,7 @@ void CompoundFile::readMiniStream()
     m_miniStreamSize = root.size;
 
     const std::vector<std::uint32_t> sectors = chain(m_fat, m_firstMiniFat, m_sectorCount, "the mini allocation table");
-    const std::string table = readSectors(sectors, sectors.size() * sectorSize, "the mini allocation table");
-    m_miniFat.resize(table.size() / 4);
-    for (std::size_t i = 0; i < m_miniFat.size(); ++i)
-        m_miniFat[i] = u32At(table, i);
+    m_miniFat = sectorNumbers(readSectors(sectors, sectors.size() * sectorSize, "the mini allocation table"));
 }
 
 std::optional<std::uint32_t> CompoundFile::find(std::string_view path) const

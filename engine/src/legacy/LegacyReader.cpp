@@ -32,6 +32,27 @@ constexpr std::uint16_t kLine = 20, kPictureFrame = 75, kHostControl = 201;
 constexpr std::uint16_t kFirstConnector = 32, kLastConnector = 40;
 constexpr std::uint32_t kFlagGroup = 0x1, kFlagDeleted = 0x8, kFlagOle = 0x10, kFlagConnector = 0x100;
 
+// The instances of the records the reader tells apart by instance.
+constexpr std::uint16_t kSlideListOfSlides = 0;    // SlideListWithText: 1 masters, 2 notes
+constexpr std::uint16_t kHeadersFootersOfSlides = 3;  // HeadersFooters: 4 notes
+
+// Where a record header and the atoms' bodies keep the fields the reader takes.
+constexpr std::size_t kRecordTypeOffset = 2;   // after the version and instance
+constexpr std::size_t kRecordHeaderSize = 8;
+constexpr std::size_t kFirstSlideNumberOffset = 32;  // DocumentAtom: after the sizes, zoom and two persist ids
+namespace current_user {
+constexpr std::size_t kSize = 0, kHeaderToken = 4, kCurrentEdit = 8, kFileVersion = 14, kMajorVersion = 16;
+constexpr std::uint32_t kLeastSize = 0x14;  // a smaller record predates the 97 format
+constexpr std::uint16_t kLeastFileVersion = 0x03F4;
+constexpr std::uint8_t kLeastMajorVersion = 3;
+}  // namespace current_user
+namespace user_edit {
+constexpr std::size_t kPreviousEdit = 8, kPersistDirectory = 12, kDocumentPersistId = 16, kCryptSession = 28;
+constexpr std::size_t kSizeWithCryptSession = 0x20;  // older writers end the atom before the crypt session
+}  // namespace user_edit
+constexpr std::size_t kFspFlagsOffset = 4;  // after the shape id
+constexpr unsigned kPersistIdBits = 20;     // a persist directory entry's head: first id, then count
+
 // Bounds on what a file may ask the reader to walk.
 constexpr std::size_t kMaxUserEdits = 4096;
 constexpr std::size_t kMaxSlides = 65536;
@@ -67,13 +88,13 @@ public:
         Record rec;
         while (children.next(rec)) {
             if (rec.type == kDocumentAtom) {
-                ByteReader r(rec.body, 32);
+                ByteReader r(rec.body, kFirstSlideNumberOffset);
                 const auto first = static_cast<std::int16_t>(r.u16());
                 if (r.ok())
                     firstNumber = first;
-            } else if (rec.type == kSlideListWithText && rec.instance == 0) {
+            } else if (rec.type == kSlideListWithText && rec.instance == kSlideListOfSlides) {
                 readSlideList(rec.body);
-            } else if (rec.type == kHeadersFooters && rec.instance == 3) {
+            } else if (rec.type == kHeadersFooters && rec.instance == kHeadersFootersOfSlides) {
                 readHeadersFooters(rec.body, m_documentFields, &m_recordBudget);
             }
         }
@@ -113,20 +134,24 @@ private:
         Record atom = recordAt(stream, 0);
         if (atom.type != kCurrentUserAtom)
             damaged("the current user record is missing");
-        ByteReader r(atom.body);
+        namespace at = current_user;
+        ByteReader r(atom.body, at::kSize);
         const std::uint32_t size = r.u32();
+        r.seek(at::kHeaderToken);
         const std::uint32_t token = r.u32();
+        r.seek(at::kCurrentEdit);
         const std::uint32_t offset = r.u32();
-        r.skip(2);  // user name length
+        r.seek(at::kFileVersion);
         const std::uint16_t fileVersion = r.u16();
+        r.seek(at::kMajorVersion);
         const std::uint8_t major = r.u8();
-        if (!r.ok() || size < 0x14)
+        if (!r.ok() || size < at::kLeastSize)
             throw OpenError(OpenFailure::TooOld, "the current user record predates the 97 format");
         if (token == kEncryptedToken)
             throw OpenError(OpenFailure::PasswordProtected);
         if (token != kPlainToken)
             damaged("the current user record has an unknown header token");
-        if (fileVersion < 0x03F4 || major < 3)
+        if (fileVersion < at::kLeastFileVersion || major < at::kLeastMajorVersion)
             throw OpenError(OpenFailure::TooOld);
         return offset;
     }
@@ -143,13 +168,15 @@ private:
             Record edit = recordAt(m_stream, offset);
             if (edit.type != kUserEditAtom)
                 damaged("a user edit record is missing");
-            ByteReader r(edit.body);
-            r.skip(4 + 2 + 1 + 1);  // last slide viewed, version
+            namespace at = user_edit;
+            ByteReader r(edit.body, at::kPreviousEdit);
             const std::uint32_t previous = r.u32();
+            r.seek(at::kPersistDirectory);
             const std::uint32_t directory = r.u32();
+            r.seek(at::kDocumentPersistId);
             const std::uint32_t docPersistId = r.u32();
-            r.skip(4 + 2 + 2);  // first persist id, last view, unused
-            const std::uint32_t cryptSession = edit.body.size() >= 0x20 ? r.u32() : 0;
+            r.seek(at::kCryptSession);
+            const std::uint32_t cryptSession = edit.body.size() >= at::kSizeWithCryptSession ? r.u32() : 0;
             if (!r.ok())
                 damaged("a user edit record is cut short");
             if (newest) {
@@ -177,8 +204,8 @@ private:
         ByteReader r(atom.body);
         while (r.remaining() > 0) {
             const std::uint32_t head = r.u32();
-            const std::uint32_t first = head & 0xFFFFF;
-            const std::uint32_t count = head >> 20;
+            const std::uint32_t first = head & ((std::uint32_t(1) << kPersistIdBits) - 1);
+            const std::uint32_t count = head >> kPersistIdBits;
             for (std::uint32_t i = 0; i < count; ++i) {
                 const std::uint32_t at = r.u32();
                 if (!r.ok())
@@ -272,7 +299,7 @@ private:
         Record rec;
         while (parts.next(rec)) {
             if (rec.type == kFsp) {
-                ByteReader r(rec.body, 4);
+                ByteReader r(rec.body, kFspFlagsOffset);
                 shapeType = rec.instance;
                 flags = r.u32();
             } else if (rec.type == kClientData) {
@@ -341,14 +368,14 @@ bool topIsNinetySeven(const CompoundFile& file)
     if (!file.has("PowerPoint Document") || !file.has("Current User"))
         return false;
     const std::string user = file.read("Current User");
-    ByteReader r(user, 2);
+    ByteReader r(user, kRecordTypeOffset);
     const std::uint16_t type = r.u16();
-    r.skip(4 + 4 + 4);  // length, size, header token
+    r.seek(kRecordHeaderSize + current_user::kCurrentEdit);
     const std::uint32_t edit = r.u32();
     if (!r.ok() || type != kCurrentUserAtom)
         return false;
     const std::string document = file.read("PowerPoint Document");
-    ByteReader at(document, std::size_t(edit) + 2);
+    ByteReader at(document, std::size_t(edit) + kRecordTypeOffset);
     return at.u16() == kUserEditAtom;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lectavo/engine/OpenError.h"
+#include "lectavo/text/Ascii.h"
 #include "ooxml/ModelBudget.h"
 #include "ooxml/Namespaces.h"
 #include "ooxml/Package.h"
@@ -37,33 +38,12 @@ constexpr std::array<std::string_view, 6> kMainContentTypes = {
 const std::string kContentTypesPart = "[Content_Types].xml";
 const std::string kPackageRelsPart = "_rels/.rels";
 
-bool sameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 bool isRelationshipType(std::string_view type, std::string_view name)
 {
     for (std::string_view base : kRelationshipBases)
         if (type.size() == base.size() + name.size() && type.starts_with(base) && type.substr(base.size()) == name)
             return true;
     return false;
-}
-
-std::string_view localName(const char* qualified)
-{
-    std::string_view n(qualified);
-    const std::size_t colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
 std::string folderOf(const std::string& part) { return part.substr(0, part.rfind('/') + 1); }
@@ -117,6 +97,12 @@ enum class RelationshipKind : unsigned char { OfficeDocument, Slide, Other };
 struct Relationship {
     RelationshipKind kind = RelationshipKind::Other;
     std::string target;  // a part name, empty for an external target or another kind
+};
+
+// What one relationships part holds.
+struct Relationships {
+    std::unordered_map<std::string, Relationship> byId;
+    std::optional<Relationship> firstMain;  // the first officeDocument relationship in document order
 };
 
 class PackageReader {
@@ -175,10 +161,10 @@ private:
                 throw OpenError(OpenFailure::NotAPresentation, "the zip file is not an OOXML package");
             throw OpenError(OpenFailure::Damaged, "the package has no relationships (/_rels/.rels)");
         }
-        relationships(kPackageRelsPart, "");
-        if (!m_firstMain)
+        const std::optional<Relationship> main = relationships(kPackageRelsPart, "").firstMain;
+        if (!main)
             throw OpenError(OpenFailure::NotAPresentation, "the package has no main document");
-        const std::string& target = m_firstMain->target;
+        const std::string& target = main->target;
         if (target.empty())
             throw OpenError(OpenFailure::Damaged, "the main part is outside the package");
         if (!m_package.contains(target))
@@ -196,18 +182,18 @@ private:
         std::string_view byDefault, byOverride;
         bool overridden = false;
         for (pugi::xml_node entry = types.first_child(); entry; entry = entry.next_sibling()) {
-            const std::string_view kind = localName(entry.name());
-            if (kind == "Override" && !overridden && sameAscii(entry.attribute("PartName").value(), partName)) {
+            const std::string_view kind = localPart(entry.name());
+            if (kind == "Override" && !overridden && text::equalsIgnoringAsciiCase(entry.attribute("PartName").value(), partName)) {
                 byOverride = entry.attribute("ContentType").value();
                 overridden = true;
             } else if (kind == "Default" && byDefault.empty() &&
-                       sameAscii(entry.attribute("Extension").value(), extension)) {
+                       text::equalsIgnoringAsciiCase(entry.attribute("Extension").value(), extension)) {
                 byDefault = entry.attribute("ContentType").value();
             }
         }
         const std::string_view type = overridden ? byOverride : byDefault;
         for (std::string_view known : kMainContentTypes)
-            if (sameAscii(type, known))
+            if (text::equalsIgnoringAsciiCase(type, known))
                 return;
         throw OpenError(OpenFailure::NotAPresentation,
                         type.empty() ? "the main part has no content type"
@@ -253,7 +239,7 @@ private:
         const std::string relsPart = relationshipsPartOf(mainPart);
         if (!m_package.contains(relsPart))
             throw OpenError(OpenFailure::Damaged, "the presentation's relationships are missing");
-        const auto& rels = relationships(relsPart, folderOf(mainPart));
+        const std::unordered_map<std::string, Relationship> rels = relationships(relsPart, folderOf(mainPart)).byId;
         parts.reserve(ids.size());
         for (const std::string& id : ids) {
             const auto it = rels.find(id);
@@ -266,40 +252,36 @@ private:
         return parts;
     }
 
-    const std::unordered_map<std::string, Relationship>& relationships(const std::string& relsPart,
-                                                                       const std::string& sourceFolder)
+    Relationships relationships(const std::string& relsPart, const std::string& sourceFolder)
     {
-        m_relationships.clear();
-        m_firstMain = nullptr;
+        Relationships rels;
         const pugi::xml_node root = m_xml.load(m_package, relsPart, m_limits);
-        if (localName(root.name()) != "Relationships")
+        if (localPart(root.name()) != "Relationships")
             throw OpenError(OpenFailure::Damaged, "the part /" + relsPart + " holds no relationships");
         for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
-            if (localName(r.name()) != "Relationship")
+            if (localPart(r.name()) != "Relationship")
                 continue;
             const char* type = r.attribute("Type").value();
             Relationship rel;
             rel.kind = isRelationshipType(type, "officeDocument") ? RelationshipKind::OfficeDocument
                        : isRelationshipType(type, "slide")        ? RelationshipKind::Slide
                                                                   : RelationshipKind::Other;
-            if (rel.kind != RelationshipKind::Other && !sameAscii(r.attribute("TargetMode").value(), "External"))
+            if (rel.kind != RelationshipKind::Other && !text::equalsIgnoringAsciiCase(r.attribute("TargetMode").value(), "External"))
                 rel.target = resolveTarget(sourceFolder, r.attribute("Target").value());
             const char* id = r.attribute("Id").value();
-            const auto [it, added] = m_relationships.emplace(id, std::move(rel));
+            const auto [it, added] = rels.byId.emplace(id, std::move(rel));
             if (!added)
                 throw OpenError(OpenFailure::Damaged,
                                 "the part /" + relsPart + " holds two relationships with the Id '" + id + "'");
-            if (!m_firstMain && it->second.kind == RelationshipKind::OfficeDocument)
-                m_firstMain = &it->second;
+            if (!rels.firstMain && it->second.kind == RelationshipKind::OfficeDocument)
+                rels.firstMain = it->second;
         }
-        return m_relationships;
+        return rels;
     }
 
     Package m_package;
     Limits m_limits;
     XmlPart m_xml;
-    std::unordered_map<std::string, Relationship> m_relationships;
-    const Relationship* m_firstMain = nullptr;  // the first officeDocument relationship in document order
 };
 
 }  // namespace

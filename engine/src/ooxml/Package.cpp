@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lectavo/engine/OpenError.h"
+#include "lectavo/text/Ascii.h"
 #include "ooxml/FileSource.h"
 
 namespace lectavo::engine::detail {
@@ -61,22 +62,13 @@ std::string percentDecoded(const std::string& name)
     };
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 2 < name.size() + 0 && hex(name[i + 1]) >= 0 && hex(name[i + 2]) >= 0) {
+        if (name[i] == '%' && i + 2 < name.size() && hex(name[i + 1]) >= 0 && hex(name[i + 2]) >= 0) {
             out += static_cast<char>(hex(name[i + 1]) * 16 + hex(name[i + 2]));
             i += 2;
         } else {
             out += name[i];
         }
     }
-    return out;
-}
-
-std::string lowerAscii(std::string_view name)
-{
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -98,7 +90,7 @@ Package::Package(zip* z, const Limits& limits) : m_zip(z), m_limits(limits)
         const char* name = zip_get_name(z, i, ZIP_FL_ENC_RAW);
         if (!name)
             throw OpenError(OpenFailure::Damaged, "the zip directory cannot be read (" + std::string(zip_strerror(z)) + ")");
-        const auto [it, added] = m_entries.emplace(lowerAscii(name), i);
+        const auto [it, added] = m_entries.emplace(text::lowerAscii(name), i);
         if (!added) {
             const char* first = zip_get_name(z, it->second, ZIP_FL_ENC_RAW);
             throw OpenError(OpenFailure::Damaged, std::strcmp(first, name) == 0
@@ -132,9 +124,9 @@ Package Package::fromFile(std::ifstream file, const Limits& limits)
 
 std::optional<std::uint64_t> Package::find(const std::string& name) const
 {
-    auto it = m_entries.find(lowerAscii(name));
+    auto it = m_entries.find(text::lowerAscii(name));
     if (it == m_entries.end() && name.find('%') != std::string::npos)
-        it = m_entries.find(lowerAscii(percentDecoded(name)));
+        it = m_entries.find(text::lowerAscii(percentDecoded(name)));
     if (it == m_entries.end())
         return std::nullopt;
     return it->second;

@@ -5,52 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "lectavo/text/Utf8.h"
 #include "ooxml/Namespaces.h"
 
 namespace lectavo::engine::detail {
 
 namespace {
 
-void appendUtf8(std::u16string& out, const char* s)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        const unsigned c = *p;
-        if (c < 0x80) {
-            const unsigned char* ascii = p;
-            while (*p && *p < 0x80)
-                ++p;
-            out.append(ascii, p);
-            continue;
-        }
-        unsigned length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        unsigned code = length == 4 ? c & 0x07 : length == 3 ? c & 0x0F : c & 0x1F;
-        unsigned i = 1;
-        for (; i < length && (p[i] & 0xC0) == 0x80; ++i)
-            code = (code << 6) | (p[i] & 0x3F);
-        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
-                              (length == 4 && code < 0x10000);
-        if (length == 0 || i < length || c > 0xF4 || overlong || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
-            out += u'\uFFFD';
-            p += i == 0 ? 1 : i;
-            continue;
-        }
-        p += length;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
-}
-
 void appendText(std::u16string& out, pugi::xml_node t)
 {
     for (pugi::xml_node c = t.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            appendUtf8(out, c.value());
+            text::appendFromUtf8(out, c.value(), [](std::u16string& o, unsigned char) { o += char16_t(text::kReplacementCharacter); });
 }
 
 // Namespaces are resolved only for elements whose local name matches: most are passed over on the name alone.

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "lectavo/engine/OpenError.h"
+#include "lectavo/text/Ascii.h"
+#include "lectavo/text/Utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,25 +60,6 @@ Encoding encodingOf(std::string_view b, std::size_t& bom)
     return Encoding::Utf8;
 }
 
-void appendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 std::string utf8FromUtf16(std::string_view b, bool bigEndian, const std::string& part, std::uint64_t maxBytes)
 {
     if (b.size() % 2 != 0)
@@ -97,7 +80,7 @@ std::string utf8FromUtf16(std::string_view b, bool bigEndian, const std::string&
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             at += 2;
         }
-        appendUtf8(out, code);
+        text::appendUtf8(out, code);
         if (out.size() > maxBytes)
             throw OpenError(OpenFailure::TooLarge, "the part /" + part + " exceeds " + std::to_string(maxBytes) +
                                                        " bytes as UTF-8");
@@ -133,55 +116,18 @@ std::string_view declaredEncoding(std::string_view text)
     return declaration.substr(at + 1, close - at - 1);
 }
 
-bool sameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i])
-            return false;
-    }
-    return true;
-}
-
 void checkDeclaration(std::string_view text, Encoding stored, const std::string& part)
 {
     const std::string_view declared = declaredEncoding(text);
     if (declared.empty())
         return;
-    const bool utf8 = sameAscii(declared, "utf-8");
-    const bool utf16 = sameAscii(declared, "utf-16") || sameAscii(declared, "utf-16le") || sameAscii(declared, "utf-16be");
+    const bool utf8 = text::equalsIgnoringAsciiCase(declared, "utf-8");
+    const bool utf16 = text::equalsIgnoringAsciiCase(declared, "utf-16") || text::equalsIgnoringAsciiCase(declared, "utf-16le") || text::equalsIgnoringAsciiCase(declared, "utf-16be");
     if (!utf8 && !utf16)
         damaged(part, "declares the encoding " + quoted(declared) + " (a part is UTF-8 or UTF-16)");
     if (utf16 != (stored != Encoding::Utf8))
         damaged(part, "declares the encoding " + quoted(declared) + " but is stored in " +
                           (stored == Encoding::Utf8 ? "UTF-8" : "UTF-16"));
-}
-
-// Length of the well-formed UTF-8 sequence at p, 0 when there is none.
-std::size_t sequenceLength(const Byte* p, const Byte* end)
-{
-    auto continuation = [](Byte c) { return (c & 0xC0) == 0x80; };
-    const Byte c = p[0];
-    const std::ptrdiff_t left = end - p;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return left >= 2 && continuation(p[1]) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        // No overlong forms, no surrogates.
-        const Byte low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-        return left >= 3 && p[1] >= low && p[1] <= high && continuation(p[2]) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        // No overlong forms, nothing beyond U+10FFFF.
-        const Byte low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-        return left >= 4 && p[1] >= low && p[1] <= high && continuation(p[2]) && continuation(p[3]) ? 4 : 0;
-    }
-    return 0;
 }
 
 // The bytes that need a closer look: all but ASCII, NUL, '&', and the '!' or '?' that may open a section.
@@ -289,7 +235,7 @@ private:
     {
         if (*p == 0)
             damaged(m_part, "holds a NUL character at offset " + std::to_string(p - m_begin));
-        const std::size_t n = sequenceLength(p, m_end);
+        const std::size_t n = text::decodeUtf8Sequence(std::string_view(reinterpret_cast<const char*>(p), m_end - p)).length;
         if (n == 0)
             damaged(m_part, "is not valid UTF-8 (at offset " + std::to_string(p - m_begin) + ")");
         return p + n;

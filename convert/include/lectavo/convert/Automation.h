@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <exception>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -38,6 +39,20 @@ public:
 private:
     ErrorCode m_code;
 };
+
+// Calls body and returns what it returns; any other exception than the layer's own leaves as
+// Failed, its text after the prefix.
+template <typename Body>
+decltype(auto) failuresAsErrors(Body&& body, std::string_view prefix = {})
+{
+    try {
+        return body();
+    } catch (const Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Error(ErrorCode::Failed, std::string(prefix) + e.what());
+    }
+}
 
 // Empty, boolean, 32-bit integer, UTF-16 text or object.
 class Value {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,11 +9,10 @@
 #include "lectavo/convert/ConversionHost.h"
 #include "lectavo/convert/OutputEncoding.h"
 #include "lectavo/convert/PathRules.h"
+#include "lectavo/convert/PresentationApplication.h"
+#include "lectavo/convert/TextBuffer.h"
 
 namespace lectavo::convert {
-
-// The class name the presentation application is created from.
-inline constexpr std::string_view kApplicationClass = "PowerPoint.Application";
 
 inline constexpr std::u16string_view kConvertingText = u"Converting...";
 inline constexpr std::u16string_view kSucceededText = u"Successed!";
@@ -47,14 +47,27 @@ public:
 
     // Runs to the end. A failure of the application while it is set up, while a slide count is
     // read or while it quits leaves as an exception: the application is released without being
-    // told to quit, and the status line and progress indicator keep what they show.
+    // told to quit, and the status line and progress indicator keep what they show. So does
+    // any failure that is not the application's or the output file's (naming, encoding).
     RunResult run();
 
 private:
+    struct FileOutcome;
+
+    // The run's steps: start the application, convert each checked presentation into an
+    // outcome, write its text, and finish however the run ended.
+    automation::Object startApplication();
+    FileOutcome convertFile(const automation::Object& app, const std::u16string& source, TextBuffer& buffer);
+    bool gatherText(const automation::Object& app, std::int32_t slides, TextBuffer& buffer);
+    FileOutcome write(const TextBuffer& buffer, const std::u16string& outputPath, const std::u16string& source);
+    RunResult endEarly(automation::Object app, const FileOutcome& outcome, RunResult result);
+    RunResult finish(automation::Object app, RunResult result, std::u16string_view status);
+
     ConversionHost& m_host;
     const automation::ClassRegistry& m_classes;
     PathRules m_rules;
     OutputEncoder m_encoder;
+    std::u16string m_lastFolder;  // the output folder of the last file converted
 };
 
 }  // namespace lectavo::convert

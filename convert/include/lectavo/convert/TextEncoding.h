@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "lectavo/text/Utf8.h"
+
 namespace lectavo::text {
-
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string toUtf8(std::u16string_view text);
-
-// UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
-std::u16string fromUtf8(std::string_view text);
 
 // UTF-8 to UTF-16 without loss: each byte 0x80..0xFF that is not part of a valid sequence
 // becomes the lone surrogate U+DC80..U+DCFF, so toUtf8Escaped gives the same bytes back.

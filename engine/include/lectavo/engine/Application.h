@@ -32,6 +32,10 @@ private:
     bool m_saved = true;
 };
 
+// What the application hands out for an open presentation. It stays valid however long it is
+// kept: it reaches the presentation while it is open and has expired once it is closed.
+using PresentationHandle = std::weak_ptr<Presentation>;
+
 class Application {
 public:
     bool visible() const { return m_visible; }
@@ -40,13 +44,11 @@ public:
     void setWindowState(int state);
 
     // Opens the file; it becomes the active presentation, shown in the active window. Throws OpenError.
-    Presentation& open(const std::string& path);
+    PresentationHandle open(const std::string& path);
     // Throws StateError when no presentation is open.
-    Presentation& activePresentation();
+    PresentationHandle activePresentation() const;
     // The active window's presentation. Throws StateError when no window is open.
-    Presentation& activeWindowPresentation();
-    // Closes the active window and its presentation. Throws StateError when none is open.
-    void closeActiveWindow();
+    PresentationHandle activeWindowPresentation() const;
     // Closes the window of this presentation. Throws StateError when it is not open.
     void close(const Presentation& presentation);
     // Closes everything; later calls other than quit() throw StateError.
@@ -56,8 +58,11 @@ public:
 
 private:
     void checkRunning() const;
+    // The active presentation (every presentation has one window); throws StateError with the
+    // text given when none is open.
+    PresentationHandle active(const char* noneOpen) const;
 
-    std::vector<std::unique_ptr<Presentation>> m_open;  // the last one is active
+    std::vector<std::shared_ptr<Presentation>> m_open;  // the only owner; the last one is active
     bool m_visible = false;
     int m_windowState = 1;
     bool m_quit = false;

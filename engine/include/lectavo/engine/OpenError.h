@@ -14,7 +14,6 @@ enum class OpenFailure {
     TooOld,             // a legacy binary presentation older than the 97 format
     Damaged,            // the container or a part is malformed or inconsistent
     TooLarge,           // a part or the whole inflates beyond the engine's bounds
-    Unsupported,        // a format the engine recognises but cannot read
 };
 
 // The fixed message of a reason.
