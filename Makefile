@@ -42,7 +42,9 @@ sanitize: deps
 	cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS)
 
 PREFIX ?= /usr/local
+# The prefix is configured, not only given at install time: it decides where the Python package goes.
 install: build
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # A .deb for Debian 12, installed under /usr.

@@ -13,6 +13,7 @@
 #include "lectavo/cli/ConvertCommand.h"
 #include "lectavo/convert/BuiltinEngine.h"
 #include "lectavo/deckwriter/DeckWriter.h"
+#include "support/CliHarness.h"
 #include "support/Corpus.h"
 #include "support/FakePresentationApp.h"
 #include "support/TempDir.h"
@@ -68,11 +69,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // Decks the fake application knows, each also a real (empty) file so that folders list it.
 //   in/a.pptx, in/b.ppsx, in/notes.txt (not a presentation), in/sub/a.pptx (a namesake),
 //   in/sub/deep/c.pot; bad/broken.pptx is on disk but does not open.
-class CliBatchTest : public ::testing::Test {
+class CliBatchTest : public CliHarness {
 protected:
     void SetUp() override
     {
-        app.registerIn(registry);
+        CliHarness::SetUp();
         deck("in/a.pptx", {{textShape(u"Alpha")}, {pictureShape(), textShape(u"beta")}});
         deck("in/b.ppsx", {{textShape(u"Bravo")}});
         deck("in/sub/a.pptx", {{textShape(u"Sub alpha")}});
@@ -98,20 +99,11 @@ protected:
     {
         for (auto& a : args)
             a = at(a);
-        out.str({});
-        err.str({});
         std::istringstream in(at(input));
-        return convertCommand(args, {out, err, false, &in}, registry);
+        return CliHarness::run(args, &in);
     }
 
     std::string at(const std::string& text) const { return replaced(text, "{D}", dir.path().string()); }
-
-    TempDir dir;
-    CallLog log;
-    FakePresentationApp app{log};
-    lectavo::automation::ClassRegistry registry;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 struct BatchCase {

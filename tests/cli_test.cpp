@@ -9,39 +9,25 @@
 #include "lectavo/cli/ConvertCommand.h"
 #include "lectavo/convert/DefaultOutputFolder.h"
 #include "lectavo/convert/TextEncoding.h"
+#include "support/CliHarness.h"
 #include "support/Corpus.h"
 #include "support/FakePresentationApp.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace lectavo::testing;
-using lectavo::cli::convertCommand;
 using ::testing::HasSubstr;
 
 namespace {
 
-class CliTest : public ::testing::Test {
+class CliTest : public CliHarness {
 protected:
     void SetUp() override
     {
-        app.registerIn(registry);
+        CliHarness::SetUp();
         app.decks[u"/decks/a.pptx"] = {{textShape(u"Alpha")}, {pictureShape(), textShape(u"beta")}};
         app.decks[u"/decks/b.ppsx"] = {{textShape(u"Bravo")}};
     }
-
-    int run(std::vector<std::string> args)
-    {
-        out.str({});
-        err.str({});
-        return convertCommand(args, {out, err, false}, registry);
-    }
-
-    TempDir dir;
-    CallLog log;
-    FakePresentationApp app{log};
-    lectavo::automation::ClassRegistry registry;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 struct UsageCase {

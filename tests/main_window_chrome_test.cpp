@@ -5,6 +5,7 @@
 #include "WindowFrame.h"
 #include "support/Controls.h"
 #include "support/FakeServices.h"
+#include "support/Pixels.h"
 #include "support/ProgramForms.h"
 
 #include <QHeaderView>
@@ -24,6 +25,8 @@
 using namespace lectavo::chrome;
 
 namespace {
+
+using lectavo::testing::whitePixels;
 
 struct NoDialogs : lectavo::platform::Dialogs {
     std::optional<lectavo::platform::OpenFileResult> openFiles(QWidget*, const lectavo::platform::OpenFileRequest&) override
@@ -152,18 +155,6 @@ TEST_F(MainWindow, ScreenshotShowsTheSkinColours)
     EXPECT_GT(bar.green(), 90) << bar.name().toStdString();
     EXPECT_LT(bar.red(), 60) << bar.name().toStdString();
     EXPECT_LT(bar.blue(), 60) << bar.name().toStdString();
-}
-
-// Light pixels in `area` of `img`: the white caption, antialiased, over the dark toolbar picture.
-int whitePixels(const QImage& img, const QRect& area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            n += c.lightness() > 160;
-        }
-    return n;
 }
 
 TEST_F(MainWindow, ToolbarButtonsKeepThePictureAndTheWhiteCaptionInEveryState)

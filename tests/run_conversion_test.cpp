@@ -241,6 +241,43 @@ TEST_F(RunTest, FailingShapeEndsItsDeckButTheTextBeforeItIsWritten)
     EXPECT_EQ(host.status, u"Successed!");
 }
 
+// A host that keeps the outputs itself and hears every frame with the slide shown at the time.
+class KeepingHost : public RecordingHost {
+public:
+    using RecordingHost::RecordingHost;
+    std::vector<std::pair<std::u16string, std::string>> saved;
+    std::vector<std::string> heard;
+
+    void frameRead(std::u16string_view text) override
+    {
+        heard.push_back(std::to_string(progressPosition) + " " + toUtf8(text));
+    }
+    void writeOutput(std::u16string_view outputPath, std::u16string_view,
+                     const lectavo::convert::TextBuffer& text) override
+    {
+        saved.emplace_back(outputPath, text.bytes());
+    }
+};
+
+TEST_F(RunTest, HostThatKeepsTheOutputsGetsTheFileBytesAndEveryFrameAndNothingIsWritten)
+{
+    KeepingHost keeping(log);
+    keeping.folder = host.folder;
+    keeping.rows = {{true, deck("/decks/five.pptx", {{textShape(u"s1a"), pictureShape(), textShape(u"s1c")},
+                                                     {textShape(u"s2a"), textShape(u"s2b"), brokenShape()},
+                                                     {textShape(u"s3")}})},
+                    {false, deck("/decks/unchecked.pptx", {{textShape(u"no")}})},
+                    {true, deck("/decks/next", {{textShape(u"n\r1")}, {}, {textShape(u"")}})}};
+
+    EXPECT_EQ(ConversionRun(keeping, registry).run().filesWritten, 2);
+
+    EXPECT_EQ(keeping.heard, (std::vector<std::string>{"1 s1a", "1 s1c", "2 s2a", "2 s2b", "1 n\r1", "3 "}));
+    using Saved = std::pair<std::u16string, std::string>;
+    EXPECT_EQ(keeping.saved, (std::vector<Saved>{{host.folder + u"/five.txt", "s1a\r\ns1c\r\ns2a\r\ns2b\r\n"},
+                                                 {host.folder + u"/next.txt", "n\r1\r\n\r\n"}}));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST_F(RunTest, DeckThatFailsToOpenEndsTheRunWithAMessage)
 {
     addRow(deck("/decks/a.pptx", {{textShape(u"a")}}));

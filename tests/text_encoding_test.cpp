@@ -36,8 +36,9 @@ class EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 TEST_P(EncodingTest, ToUtf8)
 {
     EXPECT_EQ(toUtf8(GetParam().utf16), GetParam().utf8);
-    if (GetParam().roundTrips)
+    if (GetParam().roundTrips) {
         EXPECT_EQ(fromUtf8(GetParam().utf8), GetParam().utf16);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, EncodingTest, ::testing::ValuesIn(encodingCases()),

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Pixels.h"
 #include "support/VirtualDisplay.h"
 
 using lectavo::testing::VirtualDisplay;
 
 namespace {
+
+using lectavo::testing::whitePixels;
 
 // Where the window first appears and its size; with no window manager it stays there.
 const QRect kWindow(296, 114, 724, 534);
@@ -40,17 +43,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 5000)
 }
 
 QColor pixel(QPoint at) { return display->grab(QRect(at, QSize(1, 1))).pixelColor(0, 0); }
-
-int whitePixels(const QImage& img, const QRect& area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            n += c.lightness() > 160;
-        }
-    return n;
-}
 
 class WindowUnderX : public ::testing::Test {
 protected:

@@ -142,12 +142,13 @@ bool ConversionRun::gatherText(const Object& app, std::int32_t slides, TextBuffe
             for (std::int32_t shape = 1; shape <= shapes; ++shape) {
                 if (!slideShapes(app, slide).object("item", {Value(shape)}).get("HasTextFrame").toBool())
                     continue;
-                buffer.appendLine(slideShapes(app, slide)
-                                      .object("item", {Value(shape)})
-                                      .object("TextFrame")
-                                      .object("TextRange")
-                                      .get("Text")
-                                      .toText());
+                const Value text = slideShapes(app, slide)
+                                       .object("item", {Value(shape)})
+                                       .object("TextFrame")
+                                       .object("TextRange")
+                                       .get("Text");
+                m_host.frameRead(text.toText());
+                buffer.appendLine(text.toText());
             }
             if (m_host.stopRequested())
                 return true;

@@ -47,6 +47,9 @@ public:
         (void)reason;
     }
 
+    // Told of every frame's text as it goes into the output, after the progress of its slide.
+    virtual void frameRead(std::u16string_view text) { (void)text; }
+
     // Writes one presentation's text to its output path, never over its source; a host may
     // send it elsewhere. Throws OutputError when it cannot be written.
     virtual void writeOutput(std::u16string_view outputPath, std::u16string_view source, const TextBuffer& text)
