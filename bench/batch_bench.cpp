@@ -4,23 +4,18 @@
 // files, single-threaded, in a process of its own (this program with --floor). Single-threaded
 // runs are compared by processor time (user + system), the parallel run by wall-clock time
 // against the floor's wall-clock time, best of several runs each.
-#include <fcntl.h>
 #include <pugixml.hpp>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "lectavo/deckwriter/DeckWriter.h"
+#include "support/ChildProcess.h"
+#include "support/SlideParts.h"
 
 extern char** environ;
 
@@ -53,72 +48,29 @@ void bodyText(pugi::xml_node body, std::string& out)
 // as a line, written to the output file.
 void floorConvert(const std::string& path, const fs::path& folder)
 {
-    int error = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!z)
-        throw std::runtime_error("cannot open " + path);
-    std::string text, buffer;
-    pugi::xml_document doc;
-    const zip_int64_t entries = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
-        if (!name || std::strncmp(name, "ppt/slides/slide", 16) != 0 || std::strstr(name, ".rels"))
-            continue;
-        zip_stat_t st;
-        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
-        buffer.resize(st.size);
-        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(f, buffer.data(), buffer.size());
-        zip_fclose(f);
-        doc.load_buffer_inplace(buffer.data(), buffer.size());
+    std::string text;
+    lectavo::bench::forEachSlidePart(path, [&](const pugi::xml_document& doc) {
         for (pugi::xml_node sp : doc.child("p:sld").child("p:cSld").child("p:spTree").children("p:sp")) {
             if (pugi::xml_node body = sp.child("p:txBody")) {
                 bodyText(body, text);
                 text += "\r\n";
             }
         }
-    }
-    zip_discard(z);
+    });
     const fs::path output = folder / fs::path(path).filename().replace_extension(".txt");
     std::FILE* out = std::fopen(output.c_str(), "wb");
     if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0)
         throw std::runtime_error("cannot write " + output.string());
 }
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+using lectavo::bench::ProcessCost;
 
-struct Cost {
-    double cpu = 1e9;
-    double wall = 1e9;
-};
-
-// Runs the program and keeps the best processor and wall-clock times; exits on failure.
-void runProcess(std::vector<std::string> args, Cost& best)
+// Keeps the best processor and wall-clock times of the program's runs.
+void runProcess(std::vector<std::string> args, ProcessCost& best)
 {
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(2);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed with status %d\n", args[0].c_str(), status);
-        std::exit(2);
-    }
-    best.cpu = std::min(best.cpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
-    best.wall = std::min(best.wall, wall);
+    const ProcessCost cost = lectavo::bench::runProcess(std::move(args));
+    best.cpu = std::min(best.cpu, cost.cpu);
+    best.wall = std::min(best.wall, cost.wall);
 }
 
 struct Workload {
@@ -171,7 +123,9 @@ int main(int argc, char** argv)
     bool met = true;
     std::printf("%-38s %-34s %10s %10s %7s %s\n", "workload", "run", "cpu ms", "wall ms", "ratio", "limit");
     for (const auto& w : {big, small}) {
-        Cost floor, single, parallel;
+        // The best of the repetitions, starting from "never measured".
+        const ProcessCost none{1e9, 1e9};
+        ProcessCost floor = none, single = none, parallel = none;
         std::vector<std::string> floorArgs = {self, "--floor", out.string()};
         floorArgs.insert(floorArgs.end(), w.files.begin(), w.files.end());
         std::vector<std::string> singleArgs = {exe, "-o", out.string()};

@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <ctime>
@@ -22,6 +21,7 @@
 #include "lectavo/convert/TextEncoding.h"
 #include "lectavo/deckwriter/DeckWriter.h"
 #include "support/AutomationWalk.h"
+#include "support/SlideParts.h"
 
 namespace fs = std::filesystem;
 using namespace lectavo;
@@ -46,29 +46,8 @@ double seconds(const std::function<void()>& work)
 // The floor: inflate the slide parts with libzip and parse them with pugixml, nothing else.
 std::size_t floorWalk(const std::string& path)
 {
-    int error = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!z)
-        throw std::runtime_error("cannot open " + path);
     std::size_t nodes = 0;
-    std::string buffer;
-    pugi::xml_document doc;
-    const zip_int64_t entries = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
-        if (!name || std::strncmp(name, "ppt/slides/slide", 16) != 0 || !std::strstr(name, ".xml") ||
-            std::strstr(name, ".rels"))
-            continue;
-        zip_stat_t st;
-        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
-        buffer.resize(st.size);
-        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(f, buffer.data(), buffer.size());
-        zip_fclose(f);
-        doc.load_buffer_inplace(buffer.data(), buffer.size());
-        nodes += doc.first_child() ? 1 : 0;
-    }
-    zip_discard(z);
+    bench::forEachSlidePart(path, [&](const pugi::xml_document& doc) { nodes += doc.first_child() ? 1 : 0; });
     return nodes;
 }
 

@@ -5,11 +5,7 @@
 // the walk in this process: what the run and the command line add on top of the engine.
 // Times are processor time (user + system), best of several runs, so that other work on a
 // shared machine does not count.
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -28,6 +24,7 @@
 #include "lectavo/convert/TextEncoding.h"
 #include "lectavo/deckwriter/DeckWriter.h"
 #include "support/AutomationWalk.h"
+#include "support/ChildProcess.h"
 
 extern char** environ;
 
@@ -42,40 +39,16 @@ constexpr double kLimit = 0.10;
 
 using lectavo::bench::cpuSeconds;
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
 // The automation calls of a run over the files, nothing else; returns the text size seen.
 std::size_t engineWalk(const ClassRegistry& registry, const std::vector<std::string>& files)
 {
     return lectavo::bench::automationWalk(registry.create("PowerPoint.Application"), files);
 }
 
-// Runs the program with the arguments and returns its processor time; exits on failure.
+// The processor time of the program run with the arguments; exits on failure.
 double runProcess(std::vector<std::string> args)
 {
-    const std::string exe = args[0];
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(2);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed with status %d\n", exe.c_str(), status);
-        std::exit(2);
-    }
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return lectavo::bench::runProcess(std::move(args)).cpu;
 }
 
 // A host that only lists the files.
