@@ -94,6 +94,9 @@ public:
             std::lock_guard lock(m_lock);
             row(i).record.slides = slides;
             row(i).slide = slide;
+            // Only the terminal's progress line shows a slide; elsewhere the coordinator sleeps on.
+            if (!m_wakeForEveryRow && !m_speakInline)
+                return;
             changed(i);
         }
         afterChange();
