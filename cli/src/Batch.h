@@ -185,6 +185,7 @@ public:
         std::lock_guard lock(m_lock);
         --m_workers;
         changed();
+        m_endedCondition.notify_one();
     }
 
     // The coordinator's side: waits for news, lets waiting workers see a stop request.
@@ -194,6 +195,14 @@ public:
         m_changed = false;
         if (batchStopRequested())
             m_freed.notify_all();
+    }
+
+    // The coordinator's side, after it has said what was new: news that comes close together is
+    // said together, so it rests a moment (unless the last worker ends) instead of waking for
+    // every row. Nothing waits on the news meanwhile, so telling it costs the workers nothing.
+    void pace(std::unique_lock<std::mutex>& lock)
+    {
+        m_endedCondition.wait_for(lock, kPace, [this] { return m_workers == 0 || batchStopRequested(); });
     }
 
     std::mutex& lock() { return m_lock; }
@@ -233,6 +242,8 @@ private:
     std::mutex m_lock;
     std::condition_variable m_freed;             // a row finished, or the batch is stopping
     std::condition_variable m_changedCondition;  // news for the coordinator
+    std::condition_variable m_endedCondition;    // the last worker ended
+    static constexpr std::chrono::milliseconds kPace{20};
     bool m_changed = false;
     std::atomic<int> m_cutoff{INT_MAX};  // no row after this one starts or is written
     int m_head = 0;                       // the first row not finished

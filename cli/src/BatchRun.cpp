@@ -79,6 +79,7 @@ BatchEnd runBatch(const std::vector<Input>& inputs, const BatchSettings& setting
                 lock.unlock();
                 speaker.write(false);
                 lock.lock();
+                batch.pace(lock);
             }
         }
         for (auto& worker : workers)
