@@ -19,7 +19,10 @@ QString shown(std::u16string_view text) { return lectavo::platform::readableName
 
 int FormHost::rowCount() const { return m_form.fileList().size(); }
 
-bool FormHost::isChecked(int row) const { return row < m_form.fileList().size() && m_form.fileList().entry(row).checked; }
+bool FormHost::isChecked(int row) const
+{
+    return row < m_form.fileList().size() && m_form.fileList().entry(row).checked;
+}
 
 std::u16string FormHost::rowPath(int row) const
 {
@@ -49,7 +52,8 @@ void FormHost::showError(std::u16string_view text)
 
 void FormHost::failed(std::u16string_view path, std::string_view reason)
 {
-    m_details = shown(path) + QLatin1Char('\n') + QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
+    m_details = shown(path) + QLatin1Char('\n') +
+                QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
     m_form.selectRow(m_currentRow);
 }
 

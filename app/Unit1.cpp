@@ -193,7 +193,8 @@ void TForm1::appendEntriesFor(const QStringList& paths, bool foldersAsScan)
         }
         if (foldersAsScan && lectavo::platform::isDirectory(path)) {
             auto scanned = lectavo::filelist::scanFolder(path, m_timeFormat);
-            entries.insert(entries.end(), std::make_move_iterator(scanned.begin()), std::make_move_iterator(scanned.end()));
+            entries.insert(entries.end(), std::make_move_iterator(scanned.begin()),
+                           std::make_move_iterator(scanned.end()));
         } else if (auto entry = lectavo::filelist::makeFileEntry(path, m_timeFormat)) {
             entries.push_back(std::move(*entry));
         }
@@ -304,9 +305,9 @@ void TForm1::ListView1ColumnClick(int column)
 void TForm1::setConverting(bool converting)
 {
     m_converting = converting;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->SpeedButton3, ui->SpeedButton4, ui->SpeedButton20,
-                                                      ui->SpeedButton5, ui->SpeedButton6, ui->SpeedButton10,
-                                                      ui->SpeedButton11})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->SpeedButton3, ui->SpeedButton4, ui->SpeedButton20, ui->SpeedButton5,
+                                         ui->SpeedButton6, ui->SpeedButton10, ui->SpeedButton11})
         w->setEnabled(!converting);
     for (QAction* a : {ui->Remove1, ui->RemoveAll1, ui->CheckAll1})
         a->setEnabled(!converting);
@@ -368,8 +369,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             addDropped(paths);
             return true;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -398,8 +398,8 @@ void TForm1::selectRow(int row)
     const QModelIndex index = m_fileList.index(row, 0);
     if (!index.isValid())
         return;
-    ui->ListView1->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui->ListView1->selectionModel()->setCurrentIndex(index,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ui->ListView1->scrollTo(index);
 }
 

@@ -13,8 +13,12 @@
 
 class QMenu;
 class TForm2;
-namespace lectavo::chrome { class WindowFrame; }
-namespace Ui { class TForm1; }
+namespace lectavo::chrome {
+class WindowFrame;
+}
+namespace Ui {
+class TForm1;
+}
 
 // The main window: toolbar, file list, progress bar and status line.
 class TForm1 : public QWidget {

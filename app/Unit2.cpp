@@ -53,16 +53,13 @@ void TForm2::keyPressEvent(QKeyEvent* event)
 {
     // No default or cancel button: Escape does nothing, Enter presses only a focused button.
     switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
-        return;
+    case Qt::Key_Escape: event->accept(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
             button->click();
         event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }

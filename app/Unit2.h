@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
-namespace Ui { class TForm2; }
+namespace Ui {
+class TForm2;
+}
 
 // The settings dialog: the output folder, typed or picked.
 class TForm2 : public QDialog {

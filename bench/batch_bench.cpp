@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kSingleLimit = 1.3;    // lectavo-convert -j 1 against the floor, processor time
-constexpr double kParallelLimit = 0.75; // lectavo-convert -j 2 against the floor, wall-clock time
+constexpr double kSingleLimit = 1.3;     // lectavo-convert -j 1 against the floor, processor time
+constexpr double kParallelLimit = 0.75;  // lectavo-convert -j 2 against the floor, wall-clock time
 
 // The text of one text body: paragraphs joined by CR, line breaks as VT.
 void bodyText(pugi::xml_node body, std::string& out)

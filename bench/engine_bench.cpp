@@ -140,7 +140,8 @@ void writeRepeatedEmptyShapes(const std::string& path, int slides, std::size_t p
     for (deckwriter::Part& part : parts) {
         if (part.name == "ppt/_rels/presentation.xml.rels")
             for (int i = 2; i <= slides; ++i)
-                for (std::size_t at; (at = part.data.find("slides/slide" + std::to_string(i) + ".xml\"")) != std::string::npos;)
+                for (std::size_t at;
+                     (at = part.data.find("slides/slide" + std::to_string(i) + ".xml\"")) != std::string::npos;)
                     part.data.replace(at, 12 + std::to_string(i).size(), "slides/slide1");
         if (part.name == "ppt/slides/slide1.xml") {
             std::string shapes;
@@ -178,7 +179,8 @@ int main(int argc, char** argv)
             deckwriter::writeDeckFile(deckwriter::generatedDeck(5 + i % 11, 12, static_cast<std::uint32_t>(i + 2)),
                                       small.back());
         }
-        std::printf("full walk through the automation layer vs libzip inflate + pugixml parse (processor time, best of 5):\n");
+        std::printf(
+            "full walk through the automation layer vs libzip inflate + pugixml parse (processor time, best of 5):\n");
         compare("1000 slides x 12 text shapes", {big}, 5, kBigDeckRatio);
         compare("200 small decks (5-15 slides)", small, 5, kSmallDecksRatio);
 

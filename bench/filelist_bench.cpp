@@ -14,8 +14,7 @@ using namespace lectavo::filelist;
 
 namespace {
 
-template <typename F>
-double seconds(F&& f)
+template <typename F> double seconds(F&& f)
 {
     auto start = std::chrono::steady_clock::now();
     f();
@@ -52,17 +51,18 @@ int main(int argc, char** argv)
 
     FileListModel added;
     report("Add: 10,000 picked files", seconds([&] {
-        std::vector<FileEntry> entries;
-        entries.reserve(paths.size());
-        for (const QString& p : paths) {
-            if (auto e = makeFileEntry(p, format))
-                entries.push_back(std::move(*e));
-        }
-        added.append(std::move(entries));
-    }));
+               std::vector<FileEntry> entries;
+               entries.reserve(paths.size());
+               for (const QString& p : paths) {
+                   if (auto e = makeFileEntry(p, format))
+                       entries.push_back(std::move(*e));
+               }
+               added.append(std::move(entries));
+           }));
 
     FileListModel scanned;
-    report("Adds: scan a folder of 10,000 presentations", seconds([&] { scanned.append(scanFolder(dir.path(), format)); }));
+    report("Adds: scan a folder of 10,000 presentations",
+           seconds([&] { scanned.append(scanFolder(dir.path(), format)); }));
 
     FileListModel big;
     std::vector<FileEntry> rows;

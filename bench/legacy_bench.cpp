@@ -29,14 +29,11 @@ constexpr int kRounds = 7;
 
 std::string sentence(int slide, int shape)
 {
-    return "Slide " + std::to_string(slide) + ", shape " + std::to_string(shape)
-        + ": the quick brown fox jumps over the lazy dog";
+    return "Slide " + std::to_string(slide) + ", shape " + std::to_string(shape) +
+           ": the quick brown fox jumps over the lazy dog";
 }
 
-std::u16string widen(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 std::string legacyDeck()
 {
@@ -44,9 +41,9 @@ std::string legacyDeck()
     for (int n = 1; n <= kSlides; ++n) {
         ppt::Slide slide;
         for (int k = 1; k <= kShapesPerSlide; ++k)
-            slide.shapes.push_back(ppt::shape(
-                ppt::kTextBox, ppt::kHaveAnchor | ppt::kHaveSpt,
-                ppt::textHeader() + ppt::textChars(widen(sentence(n, k) + "\rsecond paragraph"))));
+            slide.shapes.push_back(
+                ppt::shape(ppt::kTextBox, ppt::kHaveAnchor | ppt::kHaveSpt,
+                           ppt::textHeader() + ppt::textChars(widen(sentence(n, k) + "\rsecond paragraph"))));
         deck.slides.push_back(std::move(slide));
     }
     return ppt::deckFile(deck);
@@ -73,49 +70,70 @@ std::string ooxmlDeck()
         zip_source_t* s = zip_source_buffer(zip, parts.back().data(), parts.back().size(), 0);
         zip_file_add(zip, name.c_str(), s, ZIP_FL_ENC_UTF_8);
     };
-    std::string types = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-                        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-                        R"(<Default Extension="xml" ContentType="application/xml"/>)"
-                        R"(<Override PartName="/ppt/presentation.xml" ContentType=")" + ct + R"(presentation.main+xml"/>)"
-                        R"(<Override PartName="/ppt/slideMasters/slideMaster1.xml" ContentType=")" + ct + R"(slideMaster+xml"/>)"
-                        R"(<Override PartName="/ppt/slideLayouts/slideLayout1.xml" ContentType=")" + ct + R"(slideLayout+xml"/>)";
-    std::string presRels = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                           R"(<Relationship Id="rIdM" Type=")" + rel + R"(slideMaster" Target="slideMasters/slideMaster1.xml"/>)";
+    std::string types =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Override PartName="/ppt/presentation.xml" ContentType=")" +
+        ct +
+        R"(presentation.main+xml"/>)"
+        R"(<Override PartName="/ppt/slideMasters/slideMaster1.xml" ContentType=")" +
+        ct +
+        R"(slideMaster+xml"/>)"
+        R"(<Override PartName="/ppt/slideLayouts/slideLayout1.xml" ContentType=")" +
+        ct + R"(slideLayout+xml"/>)";
+    std::string presRels =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rIdM" Type=")" +
+        rel + R"(slideMaster" Target="slideMasters/slideMaster1.xml"/>)";
     std::string ids;
-    const std::string tree = R"(<p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>)";
+    const std::string tree =
+        R"(<p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>)";
     for (int n = 1; n <= kSlides; ++n) {
         const std::string name = "slide" + std::to_string(n) + ".xml";
         types += R"(<Override PartName="/ppt/slides/)" + name + R"(" ContentType=")" + ct + R"(slide+xml"/>)";
-        presRels += R"(<Relationship Id="rId)" + std::to_string(n) + R"(" Type=")" + rel + R"(slide" Target="slides/)" + name + R"("/>)";
+        presRels += R"(<Relationship Id="rId)" + std::to_string(n) + R"(" Type=")" + rel + R"(slide" Target="slides/)" +
+                    name + R"("/>)";
         ids += R"(<p:sldId id=")" + std::to_string(255 + n) + R"(" r:id="rId)" + std::to_string(n) + R"("/>)";
-        std::string slide = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:sld)" + ns + "><p:cSld><p:spTree>" + tree;
+        std::string slide = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:sld)" + ns +
+                            "><p:cSld><p:spTree>" + tree;
         for (int k = 1; k <= kShapesPerSlide; ++k)
-            slide += R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + std::to_string(k + 1) + R"(" name="TextBox"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr/>)"
-                     R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>)" + sentence(n, k)
-                     + R"(</a:t></a:r></a:p><a:p><a:r><a:rPr lang="en-US"/><a:t>second paragraph</a:t></a:r></a:p></p:txBody></p:sp>)";
+            slide +=
+                R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + std::to_string(k + 1) +
+                R"(" name="TextBox"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr/>)"
+                R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>)" +
+                sentence(n, k) +
+                R"(</a:t></a:r></a:p><a:p><a:r><a:rPr lang="en-US"/><a:t>second paragraph</a:t></a:r></a:p></p:txBody></p:sp>)";
         add("ppt/slides/" + name, slide + "</p:spTree></p:cSld></p:sld>");
         add("ppt/slides/_rels/" + name + ".rels",
             R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-            R"(<Relationship Id="rId1" Type=")" + rel + R"(slideLayout" Target="../slideLayouts/slideLayout1.xml"/></Relationships>)");
+            R"(<Relationship Id="rId1" Type=")" +
+                rel + R"(slideLayout" Target="../slideLayouts/slideLayout1.xml"/></Relationships>)");
     }
     add("[Content_Types].xml", types + "</Types>");
     add("_rels/.rels",
         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type=")" + rel + R"(officeDocument" Target="ppt/presentation.xml"/></Relationships>)");
+        R"(<Relationship Id="rId1" Type=")" +
+            rel + R"(officeDocument" Target="ppt/presentation.xml"/></Relationships>)");
     add("ppt/_rels/presentation.xml.rels", presRels + "</Relationships>");
-    add("ppt/presentation.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:presentation)" + ns
-            + R"(><p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rIdM"/></p:sldMasterIdLst><p:sldIdLst>)" + ids
-            + R"(</p:sldIdLst><p:sldSz cx="9144000" cy="6858000"/><p:notesSz cx="6858000" cy="9144000"/></p:presentation>)");
-    add("ppt/slideMasters/slideMaster1.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:sldMaster)" + ns
-            + "><p:cSld><p:spTree>" + tree + R"(</p:spTree></p:cSld><p:sldLayoutIdLst><p:sldLayoutId id="2147483649" r:id="rId1"/></p:sldLayoutIdLst></p:sldMaster>)");
+    add("ppt/presentation.xml",
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:presentation)" + ns +
+            R"(><p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rIdM"/></p:sldMasterIdLst><p:sldIdLst>)" + ids +
+            R"(</p:sldIdLst><p:sldSz cx="9144000" cy="6858000"/><p:notesSz cx="6858000" cy="9144000"/></p:presentation>)");
+    add("ppt/slideMasters/slideMaster1.xml",
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:sldMaster)" + ns + "><p:cSld><p:spTree>" + tree +
+            R"(</p:spTree></p:cSld><p:sldLayoutIdLst><p:sldLayoutId id="2147483649" r:id="rId1"/></p:sldLayoutIdLst></p:sldMaster>)");
     add("ppt/slideMasters/_rels/slideMaster1.xml.rels",
         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type=")" + rel + R"(slideLayout" Target="../slideLayouts/slideLayout1.xml"/></Relationships>)");
-    add("ppt/slideLayouts/slideLayout1.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:sldLayout)" + ns
-            + "><p:cSld><p:spTree>" + tree + "</p:spTree></p:cSld></p:sldLayout>");
+        R"(<Relationship Id="rId1" Type=")" +
+            rel + R"(slideLayout" Target="../slideLayouts/slideLayout1.xml"/></Relationships>)");
+    add("ppt/slideLayouts/slideLayout1.xml", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:sldLayout)" +
+                                                 ns + "><p:cSld><p:spTree>" + tree +
+                                                 "</p:spTree></p:cSld></p:sldLayout>");
     add("ppt/slideLayouts/_rels/slideLayout1.xml.rels",
         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type=")" + rel + R"(slideMaster" Target="../slideMasters/slideMaster1.xml"/></Relationships>)");
+        R"(<Relationship Id="rId1" Type=")" +
+            rel + R"(slideMaster" Target="../slideMasters/slideMaster1.xml"/></Relationships>)");
     if (zip_close(zip) != 0)
         throw std::runtime_error("cannot write the OOXML twin");
     zip_stat_t st;
@@ -140,8 +158,7 @@ std::size_t walk(const Document& doc)
 }
 
 // The fastest of several rounds, in milliseconds; chars gets what the walk saw.
-template <class Read>
-double bestOf(Read read, std::size_t& chars)
+template <class Read> double bestOf(Read read, std::size_t& chars)
 {
     double best = 1e300;
     for (int i = 0; i < kRounds; ++i) {

@@ -39,9 +39,11 @@ void writeDeck(const fs::path& path, std::uint64_t pictureBytes)
     for (int n = 1; n <= kSlides; ++n) {
         ppt::Slide slide;
         for (int k = 1; k <= kShapesPerSlide; ++k) {
-            const std::string text = "Slide " + std::to_string(n) + ", shape " + std::to_string(k) + "\rsecond paragraph";
-            slide.shapes.push_back(ppt::shape(ppt::kTextBox, ppt::kHaveAnchor | ppt::kHaveSpt,
-                                              ppt::textHeader() + ppt::textChars(std::u16string(text.begin(), text.end()))));
+            const std::string text = "Slide " + std::to_string(n) + ", shape " + std::to_string(k) +
+                                     "\rsecond paragraph";
+            slide.shapes.push_back(
+                ppt::shape(ppt::kTextBox, ppt::kHaveAnchor | ppt::kHaveSpt,
+                           ppt::textHeader() + ppt::textChars(std::u16string(text.begin(), text.end()))));
         }
         slide.shapes.push_back(ppt::shape(ppt::kPictureFrame));
         deck.slides.push_back(std::move(slide));
@@ -100,8 +102,9 @@ int main(int argc, char** argv)
         else
             megabytes = std::strtoull(argv[i], nullptr, 10);
     }
-    const fs::path folder = keep.empty() ? fs::temp_directory_path() / ("lectavo-media-bench-" + std::to_string(getpid()))
-                                         : fs::path();
+    const fs::path folder = keep.empty()
+                                ? fs::temp_directory_path() / ("lectavo-media-bench-" + std::to_string(getpid()))
+                                : fs::path();
     const fs::path file = keep.empty() ? folder / "large-media.ppt" : keep;
     if (!folder.empty())
         fs::create_directories(folder);

@@ -46,10 +46,7 @@ std::size_t engineWalk(const ClassRegistry& registry, const std::vector<std::str
 }
 
 // The processor time of the program run with the arguments; exits on failure.
-double runProcess(std::vector<std::string> args)
-{
-    return lectavo::bench::runProcess(std::move(args)).cpu;
-}
+double runProcess(std::vector<std::string> args) { return lectavo::bench::runProcess(std::move(args)).cpu; }
 
 // A host that only lists the files.
 class FilesHost : public lectavo::convert::ConversionHost {

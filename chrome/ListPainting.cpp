@@ -138,7 +138,7 @@ QHeaderView* columnHeader(QAbstractItemView* list)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void HookHeaderPaint(QAbstractItemView* list, QColor colour)
 {
@@ -174,4 +174,4 @@ void paintListBackground(QAbstractItemView* list, const QPixmap& background)
     list->viewport()->setAutoFillBackground(true);
 }
 
-} // namespace lectavo::chrome
+}  // namespace lectavo::chrome

@@ -25,4 +25,4 @@ void HookHeaderPaint(QAbstractItemView* list, QColor colour);
 // Fills the list's background with `background` (tiled) behind transparent item texts; no alternating rows.
 void paintListBackground(QAbstractItemView* list, const QPixmap& background);
 
-} // namespace lectavo::chrome
+}  // namespace lectavo::chrome

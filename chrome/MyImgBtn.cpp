@@ -12,7 +12,7 @@ TWMMouse mouseRecord(TWMMouse::Kind kind, const QMouseEvent& e)
     return {kind, e.buttons(), e.modifiers(), e.position().toPoint()};
 }
 
-} // namespace
+}  // namespace
 
 TImgBtn::TImgBtn(QWidget* parent) : QLabel(parent)
 {
@@ -20,10 +20,7 @@ TImgBtn::TImgBtn(QWidget* parent) : QLabel(parent)
     setScaledContents(false);
 }
 
-QPixmap TImgBtn::Picture() const
-{
-    return pixmap();
-}
+QPixmap TImgBtn::Picture() const { return pixmap(); }
 
 void TImgBtn::showFace(const QPixmap& pic)
 {

@@ -10,9 +10,9 @@
 struct TWMMouse {
     enum class Kind { Enter, Leave, LButtonDown, LButtonUp };
     Kind Msg = Kind::Enter;
-    Qt::MouseButtons Buttons;     // buttons held when the message was made
-    Qt::KeyboardModifiers Keys;   // Shift, Control and Alt at that moment
-    QPoint Pos;                   // pointer position in the button's coordinates
+    Qt::MouseButtons Buttons;    // buttons held when the message was made
+    Qt::KeyboardModifiers Keys;  // Shift, Control and Alt at that moment
+    QPoint Pos;                  // pointer position in the button's coordinates
 };
 
 // A pointer event handler; the record is only valid during the call.

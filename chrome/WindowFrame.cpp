@@ -105,20 +105,15 @@ bool WindowFrame::isNormal() const
     return !m_maximised && !(m_parts.form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-QPixmap WindowFrame::sprite() const
-{
-    return m_parts.imageM->pixmap();
-}
+QPixmap WindowFrame::sprite() const { return m_parts.imageM->pixmap(); }
 
-void WindowFrame::applyShape()
-{
-    m_parts.form->setMask(roundedWindowRegion(m_parts.form->size()));
-}
+void WindowFrame::applyShape() { m_parts.form->setMask(roundedWindowRegion(m_parts.form->size())); }
 
 void WindowFrame::composeTitle()
 {
     QPixmap bar = ComposeTitleBar(m_parts.image1->size(), m_parts.imageTop->pixmap(), kTitleCap, kTitleCopyHeight);
-    drawIconAndCaption(bar, m_parts.form->windowIcon(), m_parts.form->windowTitle(), m_parts.form->font(), kCaptionRight);
+    drawIconAndCaption(bar, m_parts.form->windowIcon(), m_parts.form->windowTitle(), m_parts.form->font(),
+                       kCaptionRight);
     m_parts.image1->setPixmap(bar);
 }
 
@@ -141,7 +136,8 @@ void WindowFrame::placeStatusLine()
     const int left = m_parts.image2->x() + m_parts.panel1->width() / 2 - 10;
     // The label reaches the strip's right end, so any text grows to the right without a resize.
     const int height = std::max(m_parts.label1->height(), m_parts.label1->fontMetrics().height());
-    m_parts.label1->setGeometry(left, m_parts.image2->y() + 6, std::max(m_parts.image2->x() + m_parts.image2->width() - left, 1), height);
+    m_parts.label1->setGeometry(left, m_parts.image2->y() + 6,
+                                std::max(m_parts.image2->x() + m_parts.image2->width() - left, 1), height);
 }
 
 void WindowFrame::FormCreate()
@@ -207,10 +203,7 @@ void WindowFrame::Image1MouseDown(Qt::MouseButton button)
         m_system.startMove(m_parts.form);
 }
 
-void WindowFrame::Image1DblClick()
-{
-    ImgBtnMaxClick();
-}
+void WindowFrame::Image1DblClick() { ImgBtnMaxClick(); }
 
 void WindowFrame::ImgBtnMinClick()
 {
@@ -242,9 +235,6 @@ void WindowFrame::ImgBtnMaxClick()
     }
 }
 
-void WindowFrame::ImgBtnCloseClick()
-{
-    m_parts.form->close();
-}
+void WindowFrame::ImgBtnCloseClick() { m_parts.form->close(); }
 
-} // namespace lectavo::chrome
+}  // namespace lectavo::chrome

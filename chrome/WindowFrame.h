@@ -17,8 +17,8 @@ class TImgBtn;
 namespace lectavo::chrome {
 
 // Sizes of the skin pictures and of the title bar layout.
-inline constexpr int kTitleCap = 200;       // width of each cap of the title template
-inline constexpr int kTitleCopyHeight = 35; // template rows copied into the title bar
+inline constexpr int kTitleCap = 200;        // width of each cap of the title template
+inline constexpr int kTitleCopyHeight = 35;  // template rows copied into the title bar
 inline constexpr int kFaceWidth = 25, kFaceHeight = 31;
 // Where each title button's faces start in the sprite: normal, hover and pressed below each other.
 inline constexpr int kMinimiseFaceX = 0, kMaximiseFaceX = 25, kCloseFaceX = 50, kRestoreFaceX = 76;
@@ -58,16 +58,16 @@ class WindowFrame : public QObject {
 public:
     struct Parts {
         QWidget* form = nullptr;
-        QLabel* image1 = nullptr;     // title bar
+        QLabel* image1 = nullptr;  // title bar
         TImgBtn* btnMin = nullptr;
         TImgBtn* btnMax = nullptr;
         TImgBtn* btnClose = nullptr;
-        QLabel* image2 = nullptr;     // bottom strip
-        QWidget* panel1 = nullptr;    // client area
-        QLabel* label1 = nullptr;     // status line
+        QLabel* image2 = nullptr;   // bottom strip
+        QWidget* panel1 = nullptr;  // client area
+        QLabel* label1 = nullptr;   // status line
         QWidget* panelImage = nullptr;
-        QLabel* imageM = nullptr;     // sprite of the button faces
-        QLabel* imageTop = nullptr;   // title template
+        QLabel* imageM = nullptr;    // sprite of the button faces
+        QLabel* imageTop = nullptr;  // title template
     };
     // What the frame asks of the window system; tests replace them.
     struct System {
@@ -115,4 +115,4 @@ private:
     bool m_maximised = false;
 };
 
-} // namespace lectavo::chrome
+}  // namespace lectavo::chrome

@@ -65,8 +65,8 @@ const std::vector<QString>& presentationExtensions()
 bool hasPresentationExtension(const QString& name)
 {
     const QStringView fileName = QStringView(name).mid(nameStart(name));
-    return convert::hasPresentationExtension(
-        std::u16string_view(reinterpret_cast<const char16_t*>(fileName.utf16()), static_cast<std::size_t>(fileName.size())));
+    return convert::hasPresentationExtension(std::u16string_view(reinterpret_cast<const char16_t*>(fileName.utf16()),
+                                                                 static_cast<std::size_t>(fileName.size())));
 }
 
 QString joinPath(const QString& folder, const QString& name)

@@ -59,7 +59,8 @@ QString localTimeText(QDate date, QTime time, const TimeFormat& format)
         if (hour == 0)
             hour = 12;
     }
-    QString clock = (format.hourLeadingZero ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) : QString::number(hour)) +
+    QString clock = (format.hourLeadingZero ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'))
+                                            : QString::number(hour)) +
                     format.timeSeparator + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0')) +
                     format.timeSeparator + QStringLiteral("%1").arg(second, 2, 10, QLatin1Char('0'));
     if (!designator.isEmpty())
@@ -71,7 +72,7 @@ QString timeText(std::int64_t utcSeconds, const TimeFormat& format)
 {
     // The C library's conversion applies the offset in force at the stamp's own date, daylight saving included.
     std::time_t t = static_cast<std::time_t>(utcSeconds);
-    std::tm local {};
+    std::tm local{};
     if (!localtime_r(&t, &local))
         return localTimeText(QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC), format);
     return localTimeText(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),

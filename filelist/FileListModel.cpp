@@ -48,8 +48,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         if (index.column() == NameColumn)
             return e.checked ? Qt::Checked : Qt::Unchecked;
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

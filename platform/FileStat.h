@@ -11,11 +11,11 @@ namespace lectavo::platform {
 
 // What a directory search reports of one entry.
 struct FileStat {
-    QString name;                             // the entry's own name
-    std::uint64_t size = 0;                   // bytes; 0 for a directory
-    bool isDirectory = false;                 // a directory, or a link to one
-    std::optional<std::int64_t> birthTime;    // seconds since the epoch (UTC); none where the file system keeps none
-    std::int64_t modifyTime = 0;              // seconds since the epoch (UTC)
+    QString name;                           // the entry's own name
+    std::uint64_t size = 0;                 // bytes; 0 for a directory
+    bool isDirectory = false;               // a directory, or a link to one
+    std::optional<std::int64_t> birthTime;  // seconds since the epoch (UTC); none where the file system keeps none
+    std::int64_t modifyTime = 0;            // seconds since the epoch (UTC)
 };
 
 // The entry at `path` itself (a file or a directory); nullopt when it cannot be found or read.

@@ -3,9 +3,6 @@
 
 namespace lectavo {
 
-QString ArtPath(const QString& name)
-{
-    return QStringLiteral(":/art/") + name;
-}
+QString ArtPath(const QString& name) { return QStringLiteral(":/art/") + name; }
 
-} // namespace lectavo
+}  // namespace lectavo

@@ -17,10 +17,7 @@ struct Picture {
     bool alpha;
 };
 
-void PrintTo(const Picture& p, std::ostream* os)
-{
-    *os << p.path;
-}
+void PrintTo(const Picture& p, std::ostream* os) { *os << p.path; }
 
 std::vector<Picture> pictures()
 {
@@ -54,10 +51,7 @@ std::vector<Picture> pictures()
     };
 }
 
-QImage load(const char* path)
-{
-    return QImage(QStringLiteral(":/art/") + QLatin1String(path));
-}
+QImage load(const char* path) { return QImage(QStringLiteral(":/art/") + QLatin1String(path)); }
 
 class ArtworkPicture : public ::testing::TestWithParam<Picture> {};
 
@@ -109,8 +103,8 @@ TEST(Artwork, TitleCapsJoinTheStretchedColumnWithoutASeam)
         const QColor mid = tpl.pixelColor(200, y);
         for (int x : {196, 199, 201, 598, 599, 602}) {
             const QColor c = tpl.pixelColor(x, y);
-            EXPECT_LE(std::abs(c.red() - mid.red()) + std::abs(c.green() - mid.green()) + std::abs(c.blue() - mid.blue()),
-                      6)
+            EXPECT_LE(
+                std::abs(c.red() - mid.red()) + std::abs(c.green() - mid.green()) + std::abs(c.blue() - mid.blue()), 6)
                 << x << "," << y;
         }
     }
@@ -135,4 +129,4 @@ TEST(Artwork, ButtonFacesStandOnOneTransparentGrey)
     EXPECT_LT(pressed.value(), hover.value());
 }
 
-} // namespace
+}  // namespace

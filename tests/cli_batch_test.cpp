@@ -111,9 +111,9 @@ struct BatchCase {
     std::vector<std::string> args;
     std::string input;  // standard input
     int status;
-    std::optional<std::string> out;             // none: folder order, checked on its own below
-    std::string err;                            // a part of standard error ("" for none at all)
-    std::map<std::string, std::string> files;   // everything under {D}/out afterwards
+    std::optional<std::string> out;            // none: folder order, checked on its own below
+    std::string err;                           // a part of standard error ("" for none at all)
+    std::map<std::string, std::string> files;  // everything under {D}/out afterwards
 };
 
 void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.description; }
@@ -127,6 +127,7 @@ const std::string kOpenFailed =
 
 std::vector<BatchCase> batchCases()
 {
+    // clang-format off
     return {
         {"KeepGoingPastAFileThatDoesNotOpen",
          {"-k", "-o", "{D}/out", "{D}/in/a.pptx", "{D}/missing.pptx", "{D}/in/b.ppsx"}, "", 1,
@@ -173,6 +174,7 @@ std::vector<BatchCase> batchCases()
         {"JobsNotANumber", {"--jobs=many", "{D}/in/a.pptx"}, "", 2, "", "option '--jobs' needs a number of jobs", {}},
         {"FlagWithAValue", {"--keep-going=yes", "{D}/in/a.pptx"}, "", 2, "", "option '--keep-going' takes no value", {}},
     };
+    // clang-format on
 }
 
 class CliBatchCaseTest : public CliBatchTest, public ::testing::WithParamInterface<BatchCase> {};

@@ -47,7 +47,10 @@ std::vector<UsageCase> usageCases()
         {"OnlyAFolder", {"-o", "/tmp/x"}, 2, "", "no presentation files given"},
         {"FolderMissing", {"/decks/a.pptx", "-o"}, 2, "", "option '-o' needs a folder"},
         {"FolderEmpty", {"-o", "", "/decks/a.pptx"}, 2, "", "option '-o' needs a folder, not an empty name\nTry '"},
-        {"LongFolderEmpty", {"--output=", "/decks/a.pptx"}, 2, "",
+        {"LongFolderEmpty",
+         {"--output=", "/decks/a.pptx"},
+         2,
+         "",
          "option '--output' needs a folder, not an empty name\nTry '"},
         {"UnknownOption", {"--fast", "/decks/a.pptx"}, 2, "", "unknown option '--fast'"},
         {"Help", {"--help"}, 0, "Usage: lectavo-convert [OPTION]... [-o FOLDER] FILE|FOLDER...", ""},
@@ -74,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliUsageTest, ::testing::ValuesIn(usageCases()),
 TEST_F(CliTest, ConvertsEveryFileAndPrintsTheDisplayPaths)
 {
     const auto folder = (dir / "out").string();
-    for (const auto& args : std::vector<std::vector<std::string>>{{"-o", folder, "/decks/a.pptx", "/decks/b.ppsx"},
-                                                                  {"/decks/a.pptx", "--output=" + folder, "--",
-                                                                   "/decks/b.ppsx"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"-o", folder, "/decks/a.pptx", "/decks/b.ppsx"},
+                                               {"/decks/a.pptx", "--output=" + folder, "--", "/decks/b.ppsx"}}) {
         EXPECT_EQ(run(args), 0);
         EXPECT_EQ(out.str(), folder + "/a.pptx\n" + folder + "/b.ppsx\nSuccessed!\n");
         EXPECT_EQ(err.str(), "");

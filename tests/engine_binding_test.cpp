@@ -54,10 +54,14 @@ Object newApplication()
 
 std::string show(const Value& v)
 {
-    if (v.isEmpty()) return "empty";
-    if (v.isBool()) return v.toBool() ? "bool true" : "bool false";
-    if (v.isInt()) return "int " + std::to_string(v.toInt());
-    if (v.isText()) return "text " + lectavo::text::toUtf8(v.toText());
+    if (v.isEmpty())
+        return "empty";
+    if (v.isBool())
+        return v.toBool() ? "bool true" : "bool false";
+    if (v.isInt())
+        return "int " + std::to_string(v.toInt());
+    if (v.isText())
+        return "text " + lectavo::text::toUtf8(v.toText());
     return "object";
 }
 
@@ -93,8 +97,10 @@ Object shape(const Object& app, int slideNo, int shapeNo)
 std::vector<MemberCase> memberCases()
 {
     return {
-        {"SlideCount", [](auto& app) { return app.object("ActivePresentation").object("Slides").get("Count"); }, "int 2"},
-        {"ShapeCount", [](auto& app) { return slides(app).object("item", {1}).object("Shapes").get("Count"); }, "int 3"},
+        {"SlideCount", [](auto& app) { return app.object("ActivePresentation").object("Slides").get("Count"); },
+         "int 2"},
+        {"ShapeCount", [](auto& app) { return slides(app).object("item", {1}).object("Shapes").get("Count"); },
+         "int 3"},
         {"HasTextFrameTrueAsMinusOne", [](auto& app) { return shape(app, 1, 1).get("HasTextFrame"); }, "int -1"},
         {"PictureHasNoTextFrame", [](auto& app) { return shape(app, 1, 3).get("HasTextFrame"); }, "int 0"},
         {"Text", [](auto& app) { return shape(app, 1, 2).object("TextFrame").object("TextRange").get("Text"); },
@@ -106,44 +112,89 @@ std::vector<MemberCase> memberCases()
         {"SlideNumberOnHiddenSlide",
          [](auto& app) { return shape(app, 2, 2).object("TextFrame").object("TextRange").get("Text"); }, "text 2"},
         {"NamesIgnoreCase",
-         [](auto& app) { return app.object("activepresentation").object("SLIDES").object("Item", {2}).object("shapes").get("COUNT"); },
+         [](auto& app) {
+             return app.object("activepresentation").object("SLIDES").object("Item", {2}).object("shapes").get("COUNT");
+         },
          "int 2"},
-        {"VisiblePutThenGet", [](auto& app) { app.put("Visible", true); return app.get("Visible"); }, "bool true"},
+        {"VisiblePutThenGet",
+         [](auto& app) {
+             app.put("Visible", true);
+             return app.get("Visible");
+         },
+         "bool true"},
         {"WindowStatePutThenGet",
-         [](auto& app) { app.put("WindowState", std::int32_t(2)); return app.get("WindowState"); }, "int 2"},
+         [](auto& app) {
+             app.put("WindowState", std::int32_t(2));
+             return app.get("WindowState");
+         },
+         "int 2"},
         {"SavedPutThenGet",
          [](auto& app) {
              app.object("ActiveWindow").object("Presentation").put("Saved", false);
              return app.object("ActivePresentation").get("Saved");
          },
          "bool false"},
-        {"UnknownMember", [](auto& app) { return app.object("ActivePresentation").get("FullName"); }, "error UnknownMember"},
-        {"PutOfReadOnly", [](auto& app) { slides(app).put("Count", std::int32_t(3)); return Value(); }, "error BadArguments"},
-        {"PutOfText",
-         [](auto& app) { shape(app, 1, 1).object("TextFrame").object("TextRange").put("Text", u"x"); return Value(); },
+        {"UnknownMember", [](auto& app) { return app.object("ActivePresentation").get("FullName"); },
+         "error UnknownMember"},
+        {"PutOfReadOnly",
+         [](auto& app) {
+             slides(app).put("Count", std::int32_t(3));
+             return Value();
+         },
          "error BadArguments"},
-        {"PropertyWithArgument", [](auto& app) { return slides(app).get("Count", {std::int32_t(1)}); }, "error BadArguments"},
+        {"PutOfText",
+         [](auto& app) {
+             shape(app, 1, 1).object("TextFrame").object("TextRange").put("Text", u"x");
+             return Value();
+         },
+         "error BadArguments"},
+        {"PropertyWithArgument", [](auto& app) { return slides(app).get("Count", {std::int32_t(1)}); },
+         "error BadArguments"},
         {"ItemWithoutIndex", [](auto& app) { return slides(app).get("item"); }, "error BadArguments"},
         {"ItemByText", [](auto& app) { return slides(app).get("item", {u"1"}); }, "error BadArguments"},
         {"ItemZero", [](auto& app) { return slides(app).get("item", {std::int32_t(0)}); }, "error IndexOutOfRange"},
-        {"ItemPastCount", [](auto& app) { return slides(app).get("item", {std::int32_t(3)}); }, "error IndexOutOfRange"},
+        {"ItemPastCount", [](auto& app) { return slides(app).get("item", {std::int32_t(3)}); },
+         "error IndexOutOfRange"},
         {"ShapePastCount",
          [](auto& app) { return slides(app).object("item", {1}).object("Shapes").get("item", {std::int32_t(4)}); },
          "error IndexOutOfRange"},
         {"TextFrameOfPicture", [](auto& app) { return shape(app, 1, 3).get("TextFrame"); }, "error Failed"},
-        {"WindowStateOutOfRange", [](auto& app) { app.put("WindowState", std::int32_t(7)); return Value(); }, "error Failed"},
+        {"WindowStateOutOfRange",
+         [](auto& app) {
+             app.put("WindowState", std::int32_t(7));
+             return Value();
+         },
+         "error Failed"},
         {"OpenMissingFile",
-         [](auto& app) { app.object("Presentations").call("Open", {decks().path("missing.pptx")}); return Value(); },
+         [](auto& app) {
+             app.object("Presentations").call("Open", {decks().path("missing.pptx")});
+             return Value();
+         },
          "error Failed"},
         {"OpenBrokenFile",
-         [](auto& app) { app.object("Presentations").call("Open", {decks().path("broken.pptx")}); return Value(); },
+         [](auto& app) {
+             app.object("Presentations").call("Open", {decks().path("broken.pptx")});
+             return Value();
+         },
          "error Failed"},
         {"OpenWithoutText",
-         [](auto& app) { app.object("Presentations").call("Open", {std::int32_t(1)}); return Value(); },
+         [](auto& app) {
+             app.object("Presentations").call("Open", {std::int32_t(1)});
+             return Value();
+         },
          "error BadArguments"},
-        {"QuitAsPut", [](auto& app) { app.put("Quit", true); return Value(); }, "error BadArguments"},
+        {"QuitAsPut",
+         [](auto& app) {
+             app.put("Quit", true);
+             return Value();
+         },
+         "error BadArguments"},
         {"CloseWithArgument",
-         [](auto& app) { app.object("ActiveWindow").call("Close", {true}); return Value(); }, "error BadArguments"},
+         [](auto& app) {
+             app.object("ActiveWindow").call("Close", {true});
+             return Value();
+         },
+         "error BadArguments"},
     };
 }
 

@@ -17,8 +17,8 @@
 namespace {
 
 using namespace lectavo::testing;
-using lectavo::deckwriter::DeckKind;
 using lectavo::deckwriter::DeckContent;
+using lectavo::deckwriter::DeckKind;
 using lectavo::deckwriter::TextShape;
 using lectavo::engine::OpenError;
 using lectavo::engine::OpenFailure;
@@ -45,10 +45,14 @@ std::string utf16le(std::string_view ascii)
     return wide;
 }
 
-std::string oneSlide(std::string_view shapes, std::string_view ns = {}) { return packageWithSlide(slideXml(shapes, ns)); }
+std::string oneSlide(std::string_view shapes, std::string_view ns = {})
+{
+    return packageWithSlide(slideXml(shapes, ns));
+}
 
 std::vector<ReadCase> readCases()
 {
+    // clang-format off
     std::vector<ReadCase> cases = {
         {"ParagraphsJoinedByCrSoftBreaksAsVt",
          [] { return deckBytes({slide({{Role::Title, "Plan"}, {Role::Body, "one\ntwo\vhalf\n\nfour\twith tab"}})}); },
@@ -204,12 +208,16 @@ std::vector<ReadCase> readCases()
          },
          "slide 1\n  text \"wide\"\n"},
     };
+    // clang-format on
     for (DeckKind kind : {DeckKind::Presentation, DeckKind::SlideShow, DeckKind::Template, DeckKind::MacroPresentation,
                           DeckKind::MacroSlideShow, DeckKind::MacroTemplate}) {
         std::string name = "Kind";
         for (char c : lectavo::deckwriter::extensionOf(kind).substr(1))
             name += c;
-        cases.push_back({name, [kind] { return deckBytes({slide({{Role::Title, "t"}})}, kind); },
+        cases.push_back({name,
+                         [kind] {
+                             return deckBytes({slide({{Role::Title, "t"}})}, kind);
+                         },
                          "slide 1\n  text \"t\"\n"});
     }
     return cases;
@@ -292,13 +300,15 @@ Parts slidesSharingOnePart(int slides)
     Parts parts = lectavo::deckwriter::deckParts(deck);
     std::string& rels = part(parts, "ppt/_rels/presentation.xml.rels").data;
     for (int i = 2; i <= slides; ++i)
-        replaceAll(rels, "slides/slide" + std::to_string(i) + ".xml\"", i % 2 ? "slides/slide1.xml\"" : "slides/SLIDE1.xml\"");
+        replaceAll(rels, "slides/slide" + std::to_string(i) + ".xml\"",
+                   i % 2 ? "slides/slide1.xml\"" : "slides/SLIDE1.xml\"");
     return parts;
 }
 
 std::vector<BadCase> badCases()
 {
     const std::string lol = "<!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">]>";
+    // clang-format off
     return {
         {"Empty", [] { return std::string(); }, OpenFailure::NotAPresentation},
         {"PlainText", [] { return std::string("Quarterly numbers\r\n"); }, OpenFailure::NotAPresentation},
@@ -507,6 +517,7 @@ std::vector<BadCase> badCases()
         {"CopiesOfASharedPartCountText", [] { return lectavo::deckwriter::zipParts(slidesSharingOnePart(30)); },
          OpenFailure::TooLarge, {.textUnits = 100}, "characters of text"},
     };
+    // clang-format on
 }
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -531,8 +542,7 @@ INSTANTIATE_TEST_SUITE_P(Ooxml, BadPackage, ::testing::ValuesIn(badCases()),
                          [](const auto& info) { return info.param.name; });
 
 // The reason open() fails with; nothing when it opens.
-template <typename Open>
-std::optional<OpenFailure> failureOf(Open&& open)
+template <typename Open> std::optional<OpenFailure> failureOf(Open&& open)
 {
     try {
         open();
@@ -554,8 +564,8 @@ TEST(Reader, CompoundFilesGoToTheLegacyReader)
 TEST(Reader, FileReadsAsBytesDo)
 {
     const lectavo::testing::TempDir dir;
-    const std::string bytes =
-        deckBytes({slide({{Role::Title, "Pictures"}}, {{300, 200}, {64, 64}}), slide({{Role::Body, "a\nb"}})});
+    const std::string bytes = deckBytes(
+        {slide({{Role::Title, "Pictures"}}, {{300, 200}, {64, 64}}), slide({{Role::Body, "a\nb"}})});
     std::ofstream((dir / "deck.pptx").string(), std::ios::binary) << bytes;
     EXPECT_EQ(dump(lectavo::engine::readPresentationFile((dir / "deck.pptx").string())),
               dump(lectavo::engine::readPresentation(bytes)));
@@ -610,8 +620,9 @@ TEST(XmlCheck, SameAnswerWhereverBlocksFall)
         elements += "<b c=\"1\"/>";  // past the 255 rounds after which the lanes are added up
     for (std::size_t shift = 0; shift < 40; ++shift) {
         const std::string lead = "<a>" + std::string(shift, 'x');
-        const std::string good = lead + "caf\xC3\xA9 &amp; &#x20AC;<![CDATA[&<\xF0\x9F\x98\x80]]><!--&--><?pi &?>\xE2\x82\xAC" +
-                                 elements + "</a>";
+        const std::string good =
+            lead + "caf\xC3\xA9 &amp; &#x20AC;<![CDATA[&<\xF0\x9F\x98\x80]]><!--&--><?pi &?>\xE2\x82\xAC" + elements +
+            "</a>";
         // Every '<': a, the CDATA and the one in it, comment, instruction, 500 b, /a; one '=' each b.
         const std::uint64_t nodes = 2 * (1 + 2 + 1 + 1 + 500 + 1) + 500 + 1;
         std::string bytes = good;

@@ -36,11 +36,21 @@ class ExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
 std::vector<ExtensionCase> extensionCases()
 {
     return {
-        {"UpperPpt", "TALK.PPT", true},     {"MixedPptx", "Talk.Pptx", true}, {"Pps", "a.pps", true},
-        {"Ppsx", "a.ppsx", true},           {"Pptm", "a.pptm", true},         {"Ppsm", "a.ppsm", true},
-        {"Pot", "a.pot", true},             {"Potx", "a.potx", true},         {"Potm", "a.potm", true},
-        {"Backup", "talk.ppt.bak", false},  {"Short", "talk.pp", false},      {"NoDot", "talk", false},
-        {"Dot", ".", false},                {"DotDot", "..", false},          {"HiddenPpt", ".x.ppt", true},
+        {"UpperPpt", "TALK.PPT", true},
+        {"MixedPptx", "Talk.Pptx", true},
+        {"Pps", "a.pps", true},
+        {"Ppsx", "a.ppsx", true},
+        {"Pptm", "a.pptm", true},
+        {"Ppsm", "a.ppsm", true},
+        {"Pot", "a.pot", true},
+        {"Potx", "a.potx", true},
+        {"Potm", "a.potm", true},
+        {"Backup", "talk.ppt.bak", false},
+        {"Short", "talk.pp", false},
+        {"NoDot", "talk", false},
+        {"Dot", ".", false},
+        {"DotDot", "..", false},
+        {"HiddenPpt", ".x.ppt", true},
         {"DotInFolder", "deck.ppt/notes", false},
     };
 }
@@ -60,7 +70,9 @@ TEST(MakeFileEntry, PresentMissingAndUnreadable)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Plan Q1.pptx"));
     writeFile(path, 2048);
-    struct utimbuf times {1273851739, 1273851739};  // 2010-05-14 15:42:19 UTC
+    struct utimbuf times {
+        1273851739, 1273851739
+    };  // 2010-05-14 15:42:19 UTC
     ASSERT_EQ(utime(path.toLocal8Bit().constData(), &times), 0);
 
     TimeFormat format;
@@ -129,10 +141,10 @@ TEST(FileNames, DecodedDialogAnswersFindTheirFile)
         return name ? lectavo::platform::nativeName(*name).value_or("<none>").toStdString() : "<refused>";
     };
 
-    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE/wanted\xFF.pptx"))), root + "/o\xFE/wanted\xFF.pptx");
+    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE/wanted\xFF.pptx"))),
+              root + "/o\xFE/wanted\xFF.pptx");
     EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE"))), root + "/o\xFE");
     // Two entries decode alike: which one was picked cannot be told.
     EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(decoded("/o\xFE/twins/a\xFF.ppt"))), "<refused>");
-    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(QStringLiteral("/no/such/\uFFFD"))),
-              "/no/such/\xEF\xBF\xBD");
+    EXPECT_EQ(bytesOf(lectavo::platform::nameFromDecoded(QStringLiteral("/no/such/\uFFFD"))), "/no/such/\xEF\xBF\xBD");
 }

@@ -68,6 +68,7 @@ std::vector<NameCase> nameCases()
     // Base names of outputs of 233, 234 and 255 bytes with ".txt".
     const std::string n233 = nameOf(229, "n", ""), n234 = nameOf(230, "n", "");
     const std::string n255 = nameOf(251, "l\xFE", "");
+    // clang-format off
     return {
         {"NotUtf8BesideItsReplacementTwin",
          {{Item::Deck, ff + ".pptx", kFirst}, {Item::Deck, twin + ".pptx", kSecond}},
@@ -104,6 +105,7 @@ std::vector<NameCase> nameCases()
         {"OutputName255BytesNotUtf8", {{Item::Deck, n255 + ".ppt", kSecond}}, n255 + ".ppt", "out",
          "out/" + n255 + ".txt", kSecond, ""},
     };
+    // clang-format on
 }
 
 // Every entry below a folder, links not followed: its content, "<folder>" or "-> target".
@@ -122,7 +124,10 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
     return tree;
 }
 
-std::string corpusBytes(const std::string& name) { return readBytes(std::string(LECTAVO_CORPUS_DIR) + "/files/" + name); }
+std::string corpusBytes(const std::string& name)
+{
+    return readBytes(std::string(LECTAVO_CORPUS_DIR) + "/files/" + name);
+}
 std::string expectedText(const std::string& name)
 {
     return readBytes(std::string(LECTAVO_CORPUS_DIR) + "/expected/" + name + ".txt");

@@ -11,17 +11,16 @@
 #include "Application.h"
 #include "support/ProgramForms.h"
 
-
 namespace {
 
 using Forms = lectavo::testing::ProgramForms;
 
-QString makeFile(const QTemporaryDir& dir, const QString& name) { return lectavo::testing::makeFile(dir.filePath(name)); }
-
-lectavo::platform::OpenFileResult picked(const QStringList& files, const QString& filter)
+QString makeFile(const QTemporaryDir& dir, const QString& name)
 {
-    return {files, filter};
+    return lectavo::testing::makeFile(dir.filePath(name));
 }
+
+lectavo::platform::OpenFileResult picked(const QStringList& files, const QString& filter) { return {files, filter}; }
 
 }  // namespace
 
@@ -84,7 +83,7 @@ TEST(Form1, ToolbarMatchesTheCommandTable)
     QToolButton* previous = nullptr;
     for (const Button& b : buttons) {
         QToolButton* button = f.button(b.name);
-        const int left = !previous         ? 0
+        const int left = !previous           ? 0
                          : b.separatorBefore ? 2 * b.separatorBefore->x() - previous->geometry().right()
                                              : previous->geometry().right();
         EXPECT_EQ(button->geometry(), QRect(left, 8, b.width, 57)) << b.caption;
@@ -107,7 +106,8 @@ TEST(Form1, AddKeepsOrderDuplicatesAndSkipsMissing)
     QString a = makeFile(dir, QStringLiteral("A.pptx")), b = makeFile(dir, QStringLiteral("b.ppt"));
     Forms f;
     f.form1.setStatus(QStringLiteral("Successed!"));
-    f.fakes.dialogs.openAnswers.push_back(picked({b, dir.filePath(QStringLiteral("gone.ppt")), a}, QStringLiteral("second")));
+    f.fakes.dialogs.openAnswers.push_back(
+        picked({b, dir.filePath(QStringLiteral("gone.ppt")), a}, QStringLiteral("second")));
     f.fakes.dialogs.openAnswers.push_back(picked({b}, QStringLiteral("third")));
     f.fakes.dialogs.openAnswers.push_back(std::nullopt);
     f.button("SpeedButton3")->click();
@@ -124,8 +124,9 @@ TEST(Form1, AddKeepsOrderDuplicatesAndSkipsMissing)
     EXPECT_EQ(requests[0].filters.size(), 4);
     EXPECT_EQ(requests[0].selectedFilter, requests[0].filters[0]);
     EXPECT_TRUE(requests[0].filters[0].startsWith(QStringLiteral("All PowerPoint Presentations (*.ppt *.pps")));
-    EXPECT_EQ(requests[0].filters[2], QStringLiteral("Microsoft PowerPoint(2007-2010)(*.pps;*.pptx;*.ppsx;*.pptm;*.ppsm) "
-                                                     "(*.pps *.pptx *.ppsx *.pptm *.ppsm)"));
+    EXPECT_EQ(requests[0].filters[2],
+              QStringLiteral("Microsoft PowerPoint(2007-2010)(*.pps;*.pptx;*.ppsx;*.pptm;*.ppsm) "
+                             "(*.pps *.pptx *.ppsx *.pptm *.ppsm)"));
     EXPECT_TRUE(requests[0].initialFile.isEmpty());
     EXPECT_EQ(requests[1].selectedFilter, QStringLiteral("second"));
     EXPECT_EQ(requests[1].initialFile, b);
@@ -249,7 +250,8 @@ TEST(Form1, HelpOpensTheGuideBesideTheExecutableWhereverItStarts)
     ASSERT_TRUE(QDir(empty.path()).mkpath(QStringLiteral("share/lectavo")));
     ASSERT_TRUE(QDir(empty.path()).mkpath(QStringLiteral("bin")));
     makeFile(empty, QStringLiteral("share/lectavo/lectavo.html"));
-    EXPECT_EQ(TForm1::helpFilePath(empty.filePath(QStringLiteral("bin"))), empty.filePath(QStringLiteral("share/lectavo/lectavo.html")));
+    EXPECT_EQ(TForm1::helpFilePath(empty.filePath(QStringLiteral("bin"))),
+              empty.filePath(QStringLiteral("share/lectavo/lectavo.html")));
 }
 
 TEST(Form1, HomeOpensTheHomePage)

@@ -76,7 +76,7 @@ TEST(Form2, OpensWithOkFocusedEveryTime)
         });
         f.button("SpeedButton10")->click();
         EXPECT_EQ(focused, f.Button1) << "showing " << showing << ": "
-                                         << (focused ? focused->objectName().toStdString() : "nothing");
+                                      << (focused ? focused->objectName().toStdString() : "nothing");
     }
 }
 

@@ -16,14 +16,18 @@ namespace {
 // The windows as the program wires them, converting with the built-in engine.
 struct Program : lectavo::testing::ProgramForms {
     Program() { lectavo::automation::registerBuiltinEngine(); }
-    void setOutputFolder(const QString& folder) { lectavo::testing::control<QLineEdit>(form2, "LabeledEdit2")->setText(folder); }
+    void setOutputFolder(const QString& folder)
+    {
+        lectavo::testing::control<QLineEdit>(form2, "LabeledEdit2")->setText(folder);
+    }
 };
 
 QString corpusFile(const char* name) { return QString::fromUtf8(LECTAVO_CORPUS_DIR) + "/files/" + name; }
 
 QByteArray expected(const char* name)
 {
-    return QByteArray::fromStdString(lectavo::testing::readBytes(std::string(LECTAVO_CORPUS_DIR) + "/expected/" + name + ".txt"));
+    return QByteArray::fromStdString(
+        lectavo::testing::readBytes(std::string(LECTAVO_CORPUS_DIR) + "/expected/" + name + ".txt"));
 }
 
 QByteArray read(const QString& path)
@@ -45,7 +49,9 @@ TEST(FormConvert, ConvertsTheCheckedRowsAndOpensTheFolder)
     p.setOutputFolder(folder);
 
     bool disabledDuringRun = false;
-    QTimer::singleShot(0, &p.form1, [&] { disabledDuringRun = !p.button("SpeedButton11")->isEnabled() && p.button("SpeedButton1")->isEnabled(); });
+    QTimer::singleShot(0, &p.form1, [&] {
+        disabledDuringRun = !p.button("SpeedButton11")->isEnabled() && p.button("SpeedButton1")->isEnabled();
+    });
     p.button("SpeedButton11")->click();
 
     EXPECT_TRUE(disabledDuringRun);
@@ -82,8 +88,9 @@ TEST(FormConvert, AFileThatCannotOpenEndsTheRunWithTheMessage)
     p.add({corpusFile("basic-2007.pptx"), corpusFile("password-agile.pptx"), corpusFile("soft-breaks.pptx")});
     p.setOutputFolder(out.path());
     p.button("SpeedButton11")->click();
-    EXPECT_EQ(p.fakes.messages.shown,
-              QStringList{"Error: Failed to open the ppt file. If the powerpoint version is below 2007, please update it."});
+    EXPECT_EQ(
+        p.fakes.messages.shown,
+        QStringList{"Error: Failed to open the ppt file. If the powerpoint version is below 2007, please update it."});
     EXPECT_TRUE(p.form1.status().isEmpty());
     EXPECT_FALSE(p.progressBar()->isVisible());
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("basic-2007.txt"))));
@@ -114,8 +121,9 @@ TEST(FormConvert, AnOpenFailureNamesTheFileAndTheReasonAndSelectsItsRow)
     };
     p.button("SpeedButton11")->click();
 
-    ASSERT_EQ(p.fakes.messages.shown,
-              QStringList{"Error: Failed to open the ppt file. If the powerpoint version is below 2007, please update it."});
+    ASSERT_EQ(
+        p.fakes.messages.shown,
+        QStringList{"Error: Failed to open the ppt file. If the powerpoint version is below 2007, please update it."});
     const QStringList details = p.fakes.messages.details.first().split(QLatin1Char('\n'));
     ASSERT_EQ(details.size(), 2) << p.fakes.messages.details.first().toStdString();
     EXPECT_EQ(details[0], corpusFile("password-agile.pptx"));
@@ -175,7 +183,8 @@ TEST(FormConvert, AddFolderKeepsTheBytesOfANameThatIsNotUtf8)
     const std::string root = dir.path().native();
     const QString rootText = QString::fromStdString(root);
     std::filesystem::create_directories(root + "/decks");
-    std::filesystem::copy_file(std::string(LECTAVO_CORPUS_DIR) + "/files/basic-2007.pptx", root + "/decks/wanted\xFF.pptx");
+    std::filesystem::copy_file(std::string(LECTAVO_CORPUS_DIR) + "/files/basic-2007.pptx",
+                               root + "/decks/wanted\xFF.pptx");
     std::filesystem::copy_file(std::string(LECTAVO_CORPUS_DIR) + "/files/soft-breaks.pptx",
                                root + "/decks/wanted\xEF\xBF\xBD.pptx");
 
@@ -188,8 +197,7 @@ TEST(FormConvert, AddFolderKeepsTheBytesOfANameThatIsNotUtf8)
     const auto& model = p.form1.fileList();
     EXPECT_EQ(model.entry(wanted).name, QStringLiteral("wanted\\xFF.pptx"));
     EXPECT_EQ(model.entry(1 - wanted).name, QStringLiteral("wanted\uFFFD.pptx"));
-    EXPECT_EQ(model.data(model.index(wanted, 1), Qt::DisplayRole).toString(),
-              rootText + "/decks/wanted\\xFF.pptx");
+    EXPECT_EQ(model.data(model.index(wanted, 1), Qt::DisplayRole).toString(), rootText + "/decks/wanted\\xFF.pptx");
     p.form1.fileList().setChecked(1 - wanted, false);
     p.setOutputFolder(rootText + "/out");
 

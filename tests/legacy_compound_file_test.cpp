@@ -46,10 +46,7 @@ std::vector<ReadCase> readCases()
     };
 }
 
-void PrintTo(const ReadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class CompoundRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -86,8 +83,6 @@ struct DamageCase {
     std::uint32_t minimumFatSectors = 1;  // above 109 the table needs its extension list
 };
 
-
-
 std::vector<DamageCase> damageCases()
 {
     auto bigStart = [](const CompoundFileBuilder& b) { return b.layout().start.at("Big"); };
@@ -106,8 +101,7 @@ std::vector<DamageCase> damageCases()
              putU32(s, b.sectorOffset(first) + b.sectorSize() - 4, first);
          },
          240},
-        {"ChainCycle",
-         [=](std::string& s, auto& b) { putU32(s, b.fatEntryOffset(bigStart(b) + 1), bigStart(b)); }},
+        {"ChainCycle", [=](std::string& s, auto& b) { putU32(s, b.fatEntryOffset(bigStart(b) + 1), bigStart(b)); }},
         {"ChainTooShort",
          [=](std::string& s, auto& b) { putU32(s, b.fatEntryOffset(bigStart(b) + 1), CompoundFileBuilder::kEnd); }},
         {"ChainLeavesTable", [=](std::string& s, auto& b) { putU32(s, b.fatEntryOffset(bigStart(b)), 0x7FFFFFF0); }},
@@ -118,22 +112,21 @@ std::vector<DamageCase> damageCases()
              putU32(s, b.fatEntryOffset(b.layout().firstDirectory), b.layout().firstDirectory);
          }},
         {"DirectoryTreeCycle", [](std::string& s, auto& b) { putU32(s, b.entryOffset(2) + cfb::entry::kRight, 1); }},
-        {"DirectoryLinkOutside", [](std::string& s, auto& b) { putU32(s, b.entryOffset(1) + cfb::entry::kLeft, 5000); }},
+        {"DirectoryLinkOutside",
+         [](std::string& s, auto& b) { putU32(s, b.entryOffset(1) + cfb::entry::kLeft, 5000); }},
         {"NoRootEntry", [](std::string& s, auto& b) { s[b.entryOffset(0) + cfb::entry::kType] = 1; }},
-        {"StreamLargerThanFile", [](std::string& s, auto& b) { putU32(s, b.entryOffset(1) + cfb::entry::kStreamSize, 0x7FFFFFFF); }},
+        {"StreamLargerThanFile",
+         [](std::string& s, auto& b) { putU32(s, b.entryOffset(1) + cfb::entry::kStreamSize, 0x7FFFFFFF); }},
         {"MiniChainCycle",
          [=](std::string& s, auto& b) { putU32(s, b.miniFatEntryOffset(smallStart(b) + 1), smallStart(b)); }},
         {"MiniChainLeavesTable",
          [=](std::string& s, auto& b) { putU32(s, b.miniFatEntryOffset(smallStart(b)), 0x100000); }},
-        {"MiniStreamTooShort", [](std::string& s, auto& b) { putU32(s, b.entryOffset(0) + cfb::entry::kStreamSize, 64); }},
+        {"MiniStreamTooShort",
+         [](std::string& s, auto& b) { putU32(s, b.entryOffset(0) + cfb::entry::kStreamSize, 64); }},
     };
-
 }
 
-void PrintTo(const DamageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class CompoundDamage : public ::testing::TestWithParam<DamageCase> {};
 
@@ -191,9 +184,9 @@ TEST(CompoundFile, PathsFollowTheStorageTree)
     EXPECT_TRUE(file.isStorage("Sub"));
     EXPECT_TRUE(file.isStorage("Sub/Inner"));
     EXPECT_FALSE(file.isStorage("Name"));
-    EXPECT_FALSE(file.has("Deep"));          // not at the top
-    EXPECT_FALSE(file.has("Inner/Deep"));    // not at the top either
-    EXPECT_FALSE(file.has("Name/Deep"));     // a stream holds no entries
+    EXPECT_FALSE(file.has("Deep"));        // not at the top
+    EXPECT_FALSE(file.has("Inner/Deep"));  // not at the top either
+    EXPECT_FALSE(file.has("Name/Deep"));   // a stream holds no entries
     EXPECT_FALSE(file.has("Sub/Other"));
     for (const char* notAStream : {"Sub", "Sub/Missing", "Missing/Name"}) {
         try {
@@ -210,8 +203,7 @@ class CountingSource : public ByteSource {
 public:
     CountingSource(std::string_view bytes, std::size_t& reads, std::uint64_t& bytesRead)
         : m_bytes(bytes), m_reads(reads), m_bytesRead(bytesRead)
-    {
-    }
+    {}
     std::uint64_t size() const override { return m_bytes.size(); }
     void read(std::uint64_t offset, char* out, std::size_t length) const override
     {
@@ -233,11 +225,8 @@ TEST(CompoundFile, ReadsOnlyTheStreamsAskedForInFewReads)
     for (unsigned shift : {9u, 12u}) {
         const std::string small = pattern(3000, 's');
         const std::string big = pattern(200000, 'b');
-        const std::string bytes = CompoundFileBuilder(shift)
-                                      .add("Small", small)
-                                      .add("Big", big)
-                                      .addGenerated("Pictures", 8 << 20)
-                                      .build();
+        const std::string bytes =
+            CompoundFileBuilder(shift).add("Small", small).add("Big", big).addGenerated("Pictures", 8 << 20).build();
         std::size_t reads = 0;
         std::uint64_t bytesRead = 0;
         CompoundFile file(std::make_unique<CountingSource>(bytes, reads, bytesRead));
@@ -258,7 +247,8 @@ TEST(CompoundFile, StreamSourceReadsLikeMemory)
     EXPECT_EQ(file.read("A"), pattern(100, 'a'));
     EXPECT_EQ(file.read("B/C"), pattern(9000, 'c'));
     // a file cut short is damaged where it ends, never read past its end
-    CompoundFile cut(lectavo::engine::detail::legacy::streamSource(std::make_unique<std::istringstream>(bytes.substr(0, bytes.size() - 2000))));
+    CompoundFile cut(lectavo::engine::detail::legacy::streamSource(
+        std::make_unique<std::istringstream>(bytes.substr(0, bytes.size() - 2000))));
     try {
         cut.read("B/C");
         FAIL();

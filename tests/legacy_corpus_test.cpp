@@ -12,10 +12,7 @@
 
 namespace lectavo::testing {
 // Test names show the file, not the struct's bytes.
-inline void PrintTo(const CorpusCase& c, std::ostream* os)
-{
-    *os << c.file;
-}
+inline void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.file; }
 }  // namespace lectavo::testing
 
 namespace {
@@ -25,10 +22,7 @@ namespace corpus = lectavo::testing;
 using corpus::CorpusCase;
 using engine::OpenFailure;
 
-bool isCompoundFile(const std::string& bytes)
-{
-    return bytes.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0;
-}
+bool isCompoundFile(const std::string& bytes) { return bytes.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0; }
 
 // The legacy rows, and the open-fails rows whose bytes are compound files.
 std::vector<CorpusCase> legacyCases()

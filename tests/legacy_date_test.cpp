@@ -25,10 +25,7 @@ constexpr std::uint64_t kNewYearsEve = 128436174000000000ull;
 
 using InTimeZone = lectavo::testing::ScopedTimeZone;
 
-std::string utf8(const std::u16string& s)
-{
-    return lectavo::text::toUtf8(s);
-}
+std::string utf8(const std::u16string& s) { return lectavo::text::toUtf8(s); }
 
 struct FormCase {
     unsigned format;
@@ -46,23 +43,19 @@ TEST_P(DateForms, ShowUsEnglishForms)
     EXPECT_EQ(utf8(formatDateTime(morning, GetParam().format)), GetParam().morning);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DateForms,
-                         ::testing::Values(FormCase{0, "10/12/2007", "2/9/2024"},
-                                           FormCase{1, "Friday, October 12, 2007", "Friday, February 9, 2024"},
-                                           FormCase{2, "12 October 2007", "9 February 2024"},
-                                           FormCase{3, "October 12, 2007", "February 9, 2024"},
-                                           FormCase{4, "12-Oct-07", "9-Feb-24"},
-                                           FormCase{5, "October 07", "February 24"},
-                                           FormCase{6, "Oct-07", "Feb-24"},
-                                           FormCase{7, "10/12/2007 4:28 PM", "2/9/2024 12:05 AM"},
-                                           FormCase{8, "10/12/2007 4:28:34 PM", "2/9/2024 12:05:09 AM"},
-                                           FormCase{9, "16:28", "0:05"},
-                                           FormCase{10, "16:28:34", "0:05:09"},
-                                           FormCase{11, "4:28 PM", "12:05 AM"},
-                                           FormCase{12, "4:28:34 PM", "12:05:09 AM"},
-                                           FormCase{13, "10/12/2007", "2/9/2024"},
-                                           FormCase{255, "10/12/2007", "2/9/2024"}),
-                         [](const auto& info) { return "Format" + std::to_string(info.param.format); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DateForms,
+    ::testing::Values(FormCase{0, "10/12/2007", "2/9/2024"},
+                      FormCase{1, "Friday, October 12, 2007", "Friday, February 9, 2024"},
+                      FormCase{2, "12 October 2007", "9 February 2024"},
+                      FormCase{3, "October 12, 2007", "February 9, 2024"}, FormCase{4, "12-Oct-07", "9-Feb-24"},
+                      FormCase{5, "October 07", "February 24"}, FormCase{6, "Oct-07", "Feb-24"},
+                      FormCase{7, "10/12/2007 4:28 PM", "2/9/2024 12:05 AM"},
+                      FormCase{8, "10/12/2007 4:28:34 PM", "2/9/2024 12:05:09 AM"}, FormCase{9, "16:28", "0:05"},
+                      FormCase{10, "16:28:34", "0:05:09"}, FormCase{11, "4:28 PM", "12:05 AM"},
+                      FormCase{12, "4:28:34 PM", "12:05:09 AM"}, FormCase{13, "10/12/2007", "2/9/2024"},
+                      FormCase{255, "10/12/2007", "2/9/2024"}),
+    [](const auto& info) { return "Format" + std::to_string(info.param.format); });
 
 TEST(LocalTime, ShowsTheSavedMomentInTheLocalZone)
 {

@@ -23,10 +23,7 @@ using lectavo::engine::OpenError;
 using lectavo::engine::OpenFailure;
 using lectavo::engine::detail::readLegacy;
 
-std::string box(std::string textRecords)
-{
-    return textHeader() + textRecords;
-}
+std::string box(std::string textRecords) { return textHeader() + textRecords; }
 
 Slide slideOf(std::vector<std::string> shapes, std::vector<std::string> outline = {})
 {
@@ -54,8 +51,9 @@ std::string headersFooters(std::uint16_t flags, std::u16string date, std::u16str
 {
     std::string atom = std::string(2, '\0');
     lectavo::testing::appendU16(atom, flags);
-    return container(rt::kHeadersFooters, record(rt::kHeadersFootersAtom, atom) + record(rt::kCString, utf16(date), kUserDateText) +
-                                                  record(rt::kCString, utf16(footer), kFooterText),
+    return container(rt::kHeadersFooters,
+                     record(rt::kHeadersFootersAtom, atom) + record(rt::kCString, utf16(date), kUserDateText) +
+                         record(rt::kCString, utf16(footer), kFooterText),
                      kOfSlides);
 }
 
@@ -68,13 +66,16 @@ struct ReadCase {
 std::vector<ReadCase> readCases()
 {
     Deck fields;
-    fields.slides = {Slide{}, slideOf({shape(kTextBox, kHaveSpt, box(textChars(u"Slide *") + field(rt::kSlideNumberMCAtom, 6)))})};
+    fields.slides = {
+        Slide{}, slideOf({shape(kTextBox, kHaveSpt, box(textChars(u"Slide *") + field(rt::kSlideNumberMCAtom, 6)))})};
     fields.firstSlideNumber = 9;
 
     Deck footer = oneSlide({
-        shape(kTextBox, kHaveSpt, box(textChars(u"* and *") + field(rt::kFooterMCAtom, 0) + field(rt::kGenericDateMCAtom, 6))),
+        shape(kTextBox, kHaveSpt,
+              box(textChars(u"* and *") + field(rt::kFooterMCAtom, 0) + field(rt::kGenericDateMCAtom, 6))),
         shape(kTextBox, kHaveSpt, box(textChars(u"on *") + field(rt::kDateTimeMCAtom, 3))),
-        shape(kTextBox, kHaveSpt, box(textChars(u"x") + field(rt::kSlideNumberMCAtom, 0))),  // the field's '*' is missing
+        shape(kTextBox, kHaveSpt,
+              box(textChars(u"x") + field(rt::kSlideNumberMCAtom, 0))),  // the field's '*' is missing
     });
     footer.documentExtra = headersFooters(kHasUserDate | kHasFooter, u"1 May", u"Foot");
     Deck slideFooter = footer;
@@ -109,12 +110,14 @@ std::vector<ReadCase> readCases()
                    shape(kRectangle, kHaveSpt, box(outlineTextRef(0))),
                    shape(kTextBox, kHaveSpt, box(textChars(u"Page *\r") + field(rt::kSlideNumberMCAtom, 5)))},
                   {textHeader(1), textChars(u"Body\r")}),
-         "slide 1\n  text \"Underwriting\\r\\r\"\n  text \"\\r\"\n  text \"a\\rb\\rc\\r\\r\"\n  text \"Body\\r\"\n  text \"Page 1\\r\"\n"},
+         "slide 1\n  text \"Underwriting\\r\\r\"\n  text \"\\r\"\n  text \"a\\rb\\rc\\r\\r\"\n  text \"Body\\r\"\n  "
+         "text \"Page 1\\r\"\n"},
         {"ManyFieldsAtOnePosition", manyFields, "slide 1\n  text \"*" + std::string(4999, '#') + " end\"\n"},
         {"OutlineTextReference",
          oneSlide({shape(kRectangle, kHaveSpt, box(outlineTextRef(1)), placeholderData(14)),
                    shape(kRectangle, kHaveSpt, box(outlineTextRef(0)), placeholderData(13))},
-                  {textHeader(0), textChars(u"Title"), textHeader(1), textBytes("Body\rtwo"), field(rt::kSlideNumberMCAtom, 0)}),
+                  {textHeader(0), textChars(u"Title"), textHeader(1), textBytes("Body\rtwo"),
+                   field(rt::kSlideNumberMCAtom, 0)}),
          "slide 1\n  text \"Body\\rtwo\"\n  text \"Title\"\n"},
         {"ShapeKinds",
          oneSlide({
@@ -132,7 +135,8 @@ std::vector<ReadCase> readCases()
              group({shape(kTextBox, kHaveSpt, box(textChars(u"inside a group")))}),
              shape(kTextBox, kHaveSpt | kDeletedFlag, box(textChars(u"deleted"))),
          }),
-         "slide 1\n  text \"text box\"\n  text \"\"\n  text \"\"\n  text \"freeform\"\n  shape\n  shape\n  shape\n  shape\n  shape\n  shape\n  shape\n  shape\n"},
+         "slide 1\n  text \"text box\"\n  text \"\"\n  text \"\"\n  text \"freeform\"\n  shape\n  shape\n  shape\n  "
+         "shape\n  shape\n  shape\n  shape\n  shape\n"},
         {"SlideNumberCountsFromFirstNumber", fields, "slide 1\nslide 2\n  text \"Slide 10\"\n"},
         {"FooterAndDateFields", footer, "slide 1\n  text \"Foot and 1 May\"\n  text \"on \"\n  text \"x\"\n"},
         {"SlideOwnFooter", slideFooter, "slide 1\n  text \"Own foot and \"\n  text \"on \"\n  text \"x\"\n"},
@@ -140,10 +144,7 @@ std::vector<ReadCase> readCases()
     };
 }
 
-void PrintTo(const ReadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class LegacyRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -164,10 +165,7 @@ std::string ninetyFiveUser()
 
 const std::string kNinetyFiveDocument(600, '\x7F');  // records of another format
 
-Deck deckSaying(std::u16string text)
-{
-    return oneSlide({shape(kTextBox, kHaveSpt, box(textChars(text)))});
-}
+Deck deckSaying(std::u16string text) { return oneSlide({shape(kTextBox, kHaveSpt, box(textChars(text)))}); }
 
 struct DualCase {
     std::string name;
@@ -222,7 +220,8 @@ std::vector<DualCase> dualCases()
          "slide 1\n  text \"top\"\n"},
         {"SummaryBesideTheCopy",
          [=] {
-             auto [document, user] = streams(oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"*") + field(rt::kDateTimeMCAtom, 0)))}));
+             auto [document, user] = streams(
+                 oneSlide({shape(kTextBox, kHaveSpt, box(textChars(u"*") + field(rt::kDateTimeMCAtom, 0)))}));
              return CompoundFileBuilder()
                  .add("PowerPoint Document", kNinetyFiveDocument)
                  .add("Current User", ninetyFiveUser())
@@ -235,10 +234,7 @@ std::vector<DualCase> dualCases()
     };
 }
 
-void PrintTo(const DualCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const DualCase& c, std::ostream* os) { *os << c.name; }
 
 class LegacyDualFormat : public ::testing::TestWithParam<DualCase> {};
 
@@ -277,23 +273,14 @@ std::function<std::string()> patched(Deck deck, std::function<void(std::string& 
 constexpr std::size_t kRecordLength = 4, kRecordBody = 8;  // after the version and instance, and the type
 constexpr std::size_t kUserSize = kRecordBody + 0, kUserCurrentEdit = kRecordBody + 8;  // the current user atom
 constexpr std::size_t kEditPrevious = kRecordBody + 8, kEditDirectory = kRecordBody + 12,
-                      kEditDocument = kRecordBody + 16;  // a user edit atom
+                      kEditDocument = kRecordBody + 16;     // a user edit atom
 constexpr std::size_t kDirectoryEntries = kRecordBody + 4;  // after the first entry's head
 constexpr std::uint32_t kEncryptedToken = 0xF3D1C4DF;
 
-std::uint32_t currentEdit(const std::string& user)
-{
-    return u32At(user, kUserCurrentEdit);
-}
+std::uint32_t currentEdit(const std::string& user) { return u32At(user, kUserCurrentEdit); }
 
-std::size_t previousEditField(std::uint32_t edit)
-{
-    return edit + kEditPrevious;
-}
-std::size_t directoryField(std::uint32_t edit)
-{
-    return edit + kEditDirectory;
-}
+std::size_t previousEditField(std::uint32_t edit) { return edit + kEditPrevious; }
+std::size_t directoryField(std::uint32_t edit) { return edit + kEditDirectory; }
 
 std::vector<RefuseCase> refuseCases()
 {
@@ -310,7 +297,10 @@ std::vector<RefuseCase> refuseCases()
         {"OldCurrentUser", patched(plain, [](std::string&, std::string& u) { putU32(u, kUserSize, 0x10); }),
          OpenFailure::TooOld},
         {"NinetyFiveCurrentUser",
-         [=] { return fileOf(streams(plain).first, lectavo::testing::ppt::u32s({8, 0, 0})); }, OpenFailure::TooOld},
+         [=] {
+             return fileOf(streams(plain).first, lectavo::testing::ppt::u32s({8, 0, 0}));
+         },
+         OpenFailure::TooOld},
         {"NotAPresentation", [] { return CompoundFileBuilder().add("WordDocument", "x").build(); },
          OpenFailure::NotAPresentation},
         {"OnlyTheOlderCopy",
@@ -363,23 +353,28 @@ std::vector<RefuseCase> refuseCases()
         {"NoCurrentUser",
          [=] { return CompoundFileBuilder().add("PowerPoint Document", streams(plain).first).build(); },
          OpenFailure::Damaged},
-        {"EditOutsideStream", patched(plain, [](std::string&, std::string& u) { putU32(u, kUserCurrentEdit, 0x7FFFFFF0); }),
+        {"EditOutsideStream",
+         patched(plain, [](std::string&, std::string& u) { putU32(u, kUserCurrentEdit, 0x7FFFFFF0); }),
          OpenFailure::Damaged},
         {"EditChainCycle",
-         patched(plain, [](std::string& d, std::string& u) { putU32(d, previousEditField(currentEdit(u)), currentEdit(u)); }),
+         patched(plain,
+                 [](std::string& d, std::string& u) { putU32(d, previousEditField(currentEdit(u)), currentEdit(u)); }),
          OpenFailure::Damaged},
-        {"NotAnEdit", patched(plain, [](std::string&, std::string& u) { putU32(u, kUserCurrentEdit, 0); }), OpenFailure::Damaged},
+        {"NotAnEdit", patched(plain, [](std::string&, std::string& u) { putU32(u, kUserCurrentEdit, 0); }),
+         OpenFailure::Damaged},
         {"DocumentNotPersisted",
          patched(plain, [](std::string& d, std::string& u) { putU32(d, currentEdit(u) + kEditDocument, 77); }),
          OpenFailure::Damaged},
-        {"RecordOverrunsContainer", patched(plain, [](std::string& d, std::string&) { putU32(d, kRecordLength, 0x100000); }),
+        {"RecordOverrunsContainer",
+         patched(plain, [](std::string& d, std::string&) { putU32(d, kRecordLength, 0x100000); }),
          OpenFailure::Damaged},
         {"SlideListedTwice",
          [=] {
              Deck twice = plain;
              twice.slides.push_back(twice.slides[0]);
              auto [document, user] = streams(twice);
-             const std::string entryHeader = record(rt::kSlidePersistAtom, std::string(20, '\0')).substr(0, kRecordBody);
+             const std::string entryHeader =
+                 record(rt::kSlidePersistAtom, std::string(20, '\0')).substr(0, kRecordBody);
              const std::size_t second = document.find(entryHeader, document.find(entryHeader) + 1);
              EXPECT_NE(second, std::string::npos);
              putU32(document, second + kRecordBody, 2);  // the second entry names the first slide again
@@ -440,10 +435,7 @@ std::vector<RefuseCase> refuseCases()
     };
 }
 
-void PrintTo(const RefuseCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const RefuseCase& c, std::ostream* os) { *os << c.name; }
 
 class LegacyRefuse : public ::testing::TestWithParam<RefuseCase> {};
 

@@ -19,7 +19,6 @@
 namespace {
 
 struct Window : lectavo::testing::ProgramForms {
-
     // Sends a drag over the list and, when accepted, the drop; returns whether the drag was accepted.
     bool drop(const QStringList& paths)
     {
@@ -59,7 +58,8 @@ TEST(ListInput, DropsAddFilesAsAddAndFoldersAsAddFolderInOrder)
 
     Window w;
     w.form1.setStatus(QStringLiteral("Successed!"));
-    EXPECT_TRUE(w.drop({deck, dir.filePath(QStringLiteral("folder")), loose, dir.filePath(QStringLiteral("gone.ppt"))}));
+    EXPECT_TRUE(
+        w.drop({deck, dir.filePath(QStringLiteral("folder")), loose, dir.filePath(QStringLiteral("gone.ppt"))}));
     EXPECT_EQ(w.names(), (QStringList{"deck.pptx", "inner.ppt", "Loose.txt"}));
     EXPECT_TRUE(w.form1.status().isEmpty());
 
@@ -104,10 +104,12 @@ TEST(ListInput, ConvertingDisablesListCommandsButNotStopHelpHome)
 {
     QTemporaryDir dir;
     Window w;
-    w.form1.addPaths({makeFile(dir.filePath(QStringLiteral("b.ppt"))), makeFile(dir.filePath(QStringLiteral("a.ppt")))});
+    w.form1.addPaths(
+        {makeFile(dir.filePath(QStringLiteral("b.ppt"))), makeFile(dir.filePath(QStringLiteral("a.ppt")))});
     w.form1.setConverting(true);
-    for (QWidget* b : {w.button("SpeedButton3"), w.button("SpeedButton4"), w.button("SpeedButton20"), w.button("SpeedButton5"), w.button("SpeedButton6"),
-                       w.button("SpeedButton10"), w.button("SpeedButton11")})
+    for (QWidget* b :
+         {w.button("SpeedButton3"), w.button("SpeedButton4"), w.button("SpeedButton20"), w.button("SpeedButton5"),
+          w.button("SpeedButton6"), w.button("SpeedButton10"), w.button("SpeedButton11")})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     for (QWidget* b : {w.button("SpeedButton1"), w.button("SpeedButton13"), w.button("SpeedButton14")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
@@ -146,6 +148,6 @@ TEST(ListInput, DroppedAndCommandLineNamesKeepTheirBytes)
         EXPECT_EQ(lectavo::platform::nativeName(w.form1.fileList().entry(row).path), wanted);
         EXPECT_EQ(w.form1.fileList().entry(row).name, QStringLiteral("wanted\\xFF.pptx"));
     }
-    EXPECT_EQ(w.fakes.messages.shown,
-              QStringList{"Error: Cannot add \"" + QString::fromUtf8(root) + "/a\\x00b.pptx\": a file name cannot hold a NUL character."});
+    EXPECT_EQ(w.fakes.messages.shown, QStringList{"Error: Cannot add \"" + QString::fromUtf8(root) +
+                                                  "/a\\x00b.pptx\": a file name cannot hold a NUL character."});
 }

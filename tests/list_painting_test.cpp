@@ -115,4 +115,4 @@ TEST_F(ListFixture, ListShowsTheBackgroundBehindRowsAndTexts)
     EXPECT_TRUE(model.item(1, 0)->isCheckable());
 }
 
-} // namespace
+}  // namespace

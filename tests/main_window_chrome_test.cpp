@@ -29,7 +29,8 @@ namespace {
 using lectavo::testing::whitePixels;
 
 struct NoDialogs : lectavo::platform::Dialogs {
-    std::optional<lectavo::platform::OpenFileResult> openFiles(QWidget*, const lectavo::platform::OpenFileRequest&) override
+    std::optional<lectavo::platform::OpenFileResult> openFiles(QWidget*,
+                                                               const lectavo::platform::OpenFileRequest&) override
     {
         return std::nullopt;
     }
@@ -63,11 +64,7 @@ struct MainWindow : ::testing::Test {
     QProgressBar* ProgressBar1 = control<QProgressBar>("ProgressBar1");
     QToolButton* SpeedButton11 = control<QToolButton>("SpeedButton11");
 
-    template <class T>
-    T* control(const char* name)
-    {
-        return lectavo::testing::control<T>(form, name);
-    }
+    template <class T> T* control(const char* name) { return lectavo::testing::control<T>(form, name); }
 
     void showExposed()
     {
@@ -131,8 +128,8 @@ TEST_F(MainWindow, ScreenshotShowsTheSkinColours)
     EXPECT_EQ(shot.pixel(form.width() - 5, 20), tpl.pixel(tpl.width() - 5, 20));
 
     QHeaderView* header = ListView1->header();
-    const QPoint headerAt = header->mapTo(&form, QPoint(header->sectionPosition(1) + header->sectionSize(1) - 10,
-                                                        header->height() / 2));
+    const QPoint headerAt = header->mapTo(
+        &form, QPoint(header->sectionPosition(1) + header->sectionSize(1) - 10, header->height() / 2));
     EXPECT_EQ(shot.pixelColor(headerAt), HeaderColor);
 
     QWidget* viewport = ListView1->viewport();
@@ -174,7 +171,8 @@ TEST_F(MainWindow, ToolbarButtonsKeepThePictureAndTheWhiteCaptionInEveryState)
         {"normal", [] {}, [] {}},
         {"hovered", [&] { button->setAttribute(Qt::WA_UnderMouse, true); },
          [&] { button->setAttribute(Qt::WA_UnderMouse, false); }},
-        {"pressed", [&] {
+        {"pressed",
+         [&] {
              button->setAttribute(Qt::WA_UnderMouse, true);
              button->setDown(true);
          },
@@ -278,4 +276,4 @@ TEST_F(MainWindow, CheckBoxesAreWhiteWithADarkOutline)
     }
 }
 
-} // namespace
+}  // namespace

@@ -34,19 +34,21 @@ QString repeated(const QString& part, int times)
 std::vector<BoxCase> boxCases()
 {
     return {
-        {"OpenFailure", QStringLiteral("Failed to open the ppt file. If the powerpoint version is below 2007, please update it."),
+        {"OpenFailure",
+         QStringLiteral("Failed to open the ppt file. If the powerpoint version is below 2007, please update it."),
          QStringLiteral("/home/user/decks/locked.pptx\nthe presentation is password-protected")},
         {"LongOutputPath",
-         QStringLiteral("Failed to write the output file /home/user/") + repeated(QStringLiteral("a-rather-long-folder-name/"), 14) +
-             QStringLiteral("deck.txt: Permission denied"),
+         QStringLiteral("Failed to write the output file /home/user/") +
+             repeated(QStringLiteral("a-rather-long-folder-name/"), 14) + QStringLiteral("deck.txt: Permission denied"),
          {}},
         {"LongWindowsPath",
-         QStringLiteral("Failed to write the output file C:\\Users\\user\\") + repeated(QStringLiteral("Quarterly Reviews\\"), 12) +
-             QStringLiteral("deck.txt: Access is denied."),
+         QStringLiteral("Failed to write the output file C:\\Users\\user\\") +
+             repeated(QStringLiteral("Quarterly Reviews\\"), 12) + QStringLiteral("deck.txt: Access is denied."),
          {}},
         {"LongWindowsPathWithoutSpaces",
          QStringLiteral("Failed to write the output file D:\\Archive\\") +
-             repeated(QStringLiteral("Presentations_2024_Quarterly_Review_Final\\"), 6) + QStringLiteral("deck.txt: Access is denied."),
+             repeated(QStringLiteral("Presentations_2024_Quarterly_Review_Final\\"), 6) +
+             QStringLiteral("deck.txt: Access is denied."),
          {}},
         {"LongNameWithoutSeparators",
          QStringLiteral("Failed to write the output file /tmp/") + repeated(QStringLiteral("x"), 240) +

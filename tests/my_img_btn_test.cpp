@@ -38,7 +38,9 @@ char shownFace(const TImgBtn& btn)
     return '?';
 }
 
+// clang-format off
 enum class Step { Enter, Leave, Press, Release, ReleaseOutside, MoveOut, MoveIn, RightPress, Disable, Enable, WritePic };
+// clang-format on
 
 struct SequenceCase {
     std::string name;
@@ -54,6 +56,7 @@ struct SequenceCase {
 std::vector<SequenceCase> sequenceCases()
 {
     using S = Step;
+    // clang-format off
     return {
         {"HoverPressRelease", true, true, false, {S::Enter, S::Press, S::Release, S::Leave}, "UDUP",
          "enter down click up leave", false},
@@ -78,14 +81,12 @@ std::vector<SequenceCase> sequenceCases()
          "enter down click up", true},
         {"RightButtonDoesNothing", true, true, false, {S::Enter, S::RightPress}, "UU", "enter", true},
     };
+    // clang-format on
 }
 
 class ImgBtnSequence : public ::testing::TestWithParam<SequenceCase> {};
 
-void PrintTo(const SequenceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 void send(TImgBtn& btn, Step step)
 {
@@ -240,4 +241,4 @@ TEST(ImgBtn, WindowDeliveryPressDragOutAndBack)
     EXPECT_EQ(clicks.count(), 1) << "a release outside is no click";
 }
 
-} // namespace
+}  // namespace

@@ -87,9 +87,9 @@ TEST(OutputFile, FailuresLeaveTheOldFileAndNoTemporaryFile)
         std::string name;
         fs::path target;
     };
-    for (const auto& f : {Failure{"TargetIsAFolder", dir / "taken.txt"},
-                          Failure{"FolderIsAFile", dir / "file/Plan.txt"},
-                          Failure{"FolderUnderAFile", dir / "file/sub/Plan.txt"}}) {
+    for (const auto& f :
+         {Failure{"TargetIsAFolder", dir / "taken.txt"}, Failure{"FolderIsAFile", dir / "file/Plan.txt"},
+          Failure{"FolderUnderAFile", dir / "file/sub/Plan.txt"}}) {
         SCOPED_TRACE(f.name);
         try {
             writeWholeFile(lectavo::text::fromUtf8(f.target.string()), "text\r\n");
@@ -143,13 +143,14 @@ TEST(OutputFile, FailuresSayWhatStandsInTheWay)
         std::string target;  // below the folder
         std::string reason;
     };
-    for (const auto& f : {Failure{"TargetIsAFolder", "taken.txt", "a folder of that name is in the way"},
-                          Failure{"FolderIsAFile", "file/sub/Plan.txt", root + "/file is a file, not a folder"},
-                          Failure{"DanglingLinkAsFolder", "dangling/Plan.txt",
-                                  "the folder " + root + "/dangling is a symbolic link to nowhere, which does not exist"},
-                          Failure{"DanglingLinkAboveFolder", "dangling/sub/Plan.txt",
-                                  "the folder " + root + "/dangling is a symbolic link to nowhere, which does not exist"},
-                          Failure{"NulInName", std::string("a\0b.txt", 7), "a file name cannot hold a NUL character"}}) {
+    for (const auto& f :
+         {Failure{"TargetIsAFolder", "taken.txt", "a folder of that name is in the way"},
+          Failure{"FolderIsAFile", "file/sub/Plan.txt", root + "/file is a file, not a folder"},
+          Failure{"DanglingLinkAsFolder", "dangling/Plan.txt",
+                  "the folder " + root + "/dangling is a symbolic link to nowhere, which does not exist"},
+          Failure{"DanglingLinkAboveFolder", "dangling/sub/Plan.txt",
+                  "the folder " + root + "/dangling is a symbolic link to nowhere, which does not exist"},
+          Failure{"NulInName", std::string("a\0b.txt", 7), "a file name cannot hold a NUL character"}}) {
         SCOPED_TRACE(f.name);
         try {
             writeWholeFile(lectavo::text::fromUtf8(root + "/" + f.target), "text\r\n");

@@ -83,7 +83,8 @@ TEST_F(RunTest, TwoFilesInContractOrder)
 {
     addRow(deck("/decks/a.pptx", {{textShape(u"Title"), pictureShape()}, {textShape(u"")}}));
     addRow(deck("/decks/skipped.pptx", {{textShape(u"not wanted")}}), false);
-    addRow(deck("/decks/b.ppt", {{textShape(u"B\r\x0B" "b")}}));
+    addRow(deck("/decks/b.ppt", {{textShape(u"B\r\x0B"
+                                            "b")}}));
 
     auto result = run();
 
@@ -103,40 +104,38 @@ TEST_F(RunTest, TwoFilesInContractOrder)
                       "host.status OUT/a.pptx\n"
                       "host.pump\n"
                       "host.progress 1/2\n" +
-                          s1 + ".Count\n" +
-                          s1 + ".item[1].HasTextFrame\n" +
-                          s1 + ".item[1].TextFrame.TextRange.Text\n" +
-                          s1 + ".item[2].HasTextFrame\n"
-                               "host.stop?\n"
-                               "host.pump\n"
-                               "host.progress 2/2\n" +
-                          s2 + ".Count\n" +
-                          s2 + ".item[1].HasTextFrame\n" +
-                          s2 + ".item[1].TextFrame.TextRange.Text\n"
-                               "host.stop?\n"
-                               "App.ActiveWindow.Presentation.Saved=true\n"
-                               "App.ActiveWindow.Close()\n"
-                               "host.pump\n"
-                               "host.pump\n"
-                               "App.Presentations.Open(\"/decks/b.ppt\")\n"
-                               "App.ActivePresentation.Slides.Count\n"
-                               "host.folder?\n"
-                               "host.status OUT/b.ppt\n"
-                               "host.pump\n"
-                               "host.progress 1/1\n" +
-                          s1 + ".Count\n" +
-                          s1 + ".item[1].HasTextFrame\n" +
-                          s1 + ".item[1].TextFrame.TextRange.Text\n"
-                               "host.stop?\n"
-                               "App.ActiveWindow.Presentation.Saved=true\n"
-                               "App.ActiveWindow.Close()\n"
-                               "App.Quit()\n"
-                               "host.hideProgress\n"
-                               "host.status Successed!\n"
-                               "host.openFolder OUT\n"
-                               "host.runEnded\n");
+                          s1 + ".Count\n" + s1 + ".item[1].HasTextFrame\n" + s1 +
+                          ".item[1].TextFrame.TextRange.Text\n" + s1 +
+                          ".item[2].HasTextFrame\n"
+                          "host.stop?\n"
+                          "host.pump\n"
+                          "host.progress 2/2\n" +
+                          s2 + ".Count\n" + s2 + ".item[1].HasTextFrame\n" + s2 +
+                          ".item[1].TextFrame.TextRange.Text\n"
+                          "host.stop?\n"
+                          "App.ActiveWindow.Presentation.Saved=true\n"
+                          "App.ActiveWindow.Close()\n"
+                          "host.pump\n"
+                          "host.pump\n"
+                          "App.Presentations.Open(\"/decks/b.ppt\")\n"
+                          "App.ActivePresentation.Slides.Count\n"
+                          "host.folder?\n"
+                          "host.status OUT/b.ppt\n"
+                          "host.pump\n"
+                          "host.progress 1/1\n" +
+                          s1 + ".Count\n" + s1 + ".item[1].HasTextFrame\n" + s1 +
+                          ".item[1].TextFrame.TextRange.Text\n"
+                          "host.stop?\n"
+                          "App.ActiveWindow.Presentation.Saved=true\n"
+                          "App.ActiveWindow.Close()\n"
+                          "App.Quit()\n"
+                          "host.hideProgress\n"
+                          "host.status Successed!\n"
+                          "host.openFolder OUT\n"
+                          "host.runEnded\n");
     EXPECT_EQ(written("a.txt"), "Title\r\n\r\n");
-    EXPECT_EQ(written("b.txt"), "B\r\x0B" "b\r\n");
+    EXPECT_EQ(written("b.txt"), "B\r\x0B"
+                                "b\r\n");
     EXPECT_FALSE(fs::exists(out("skipped.txt")));
     EXPECT_EQ(result.end, RunEnd::Done);
     EXPECT_EQ(result.filesWritten, 2);

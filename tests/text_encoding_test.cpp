@@ -23,7 +23,10 @@ std::vector<EncodingCase> encodingCases()
         {"TwoByte", u"\u00E9\u0416", "\xC3\xA9\xD0\x96", true},
         {"ThreeByte", u"\u65E5\uFFFF", "\xE6\x97\xA5\xEF\xBF\xBF", true},
         {"SurrogatePair", u"\xD842\xDF9F", "\xF0\xA0\xAE\x9F", true},
-        {"IsolatedHigh_D800", std::u16string(1, char16_t(0xD800)) + u"a", "\xEF\xBF\xBD" "a", false},
+        {"IsolatedHigh_D800", std::u16string(1, char16_t(0xD800)) + u"a",
+         "\xEF\xBF\xBD"
+         "a",
+         false},
         {"IsolatedLow_DC00", std::u16string(1, char16_t(0xDC00)), "\xEF\xBF\xBD", false},
         {"Empty", u"", "", true},
     };
@@ -46,9 +49,11 @@ INSTANTIATE_TEST_SUITE_P(Text, EncodingTest, ::testing::ValuesIn(encodingCases()
 
 TEST(Text, InvalidUtf8BecomesReplacement)
 {
-    EXPECT_EQ(fromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(fromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(fromUtf8("\xE6\x97"), u"\uFFFD\uFFFD");
-    EXPECT_EQ(fromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
+    EXPECT_EQ(fromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong
     EXPECT_EQ(fromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
 }
 
@@ -79,7 +84,10 @@ std::vector<NameBytesCase> nameBytesCases()
          u"Plan \u00E9\u65E5\xD842\xDF9F.pptx"},
         {"LoneByte", "wanted\xFF.pptx", u"wanted" + carried({0xFF}) + u".pptx", u"wanted\\xFF.pptx"},
         {"ReplacementCharacterIsNotALoneByte", "wanted\xEF\xBF\xBD.pptx", u"wanted\uFFFD.pptx", u"wanted\uFFFD.pptx"},
-        {"Latin1", "d\xE9" "cor", u"d" + carried({0xE9}) + u"cor", u"d\\xE9cor"},
+        {"Latin1",
+         "d\xE9"
+         "cor",
+         u"d" + carried({0xE9}) + u"cor", u"d\\xE9cor"},
         {"Truncated", "\xE6\x97", carried({0xE6, 0x97}), u"\\xE6\\x97"},
         {"Overlong", "\xC0\xAF", carried({0xC0, 0xAF}), u"\\xC0\\xAF"},
         {"EncodedSurrogate", "\xED\xA0\x80", carried({0xED, 0xA0, 0x80}), u"\\xED\\xA0\\x80"},

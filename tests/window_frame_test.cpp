@@ -74,9 +74,8 @@ struct FrameForm {
         imageTop = new QLabel(panelImage);
         imageTop->setPixmap(art("skin/imagetop.png"));
 
-        frame = new WindowFrame({&form, image1, btnMin, btnMax, btnClose, image2, panel1, label1, panelImage, imageM,
-                                 imageTop},
-                                &form);
+        frame = new WindowFrame(
+            {&form, image1, btnMin, btnMax, btnClose, image2, panel1, label1, panelImage, imageM, imageTop}, &form);
         frame->setSystem({[this](QWidget*) { ++startMoves; }, [](QWidget* w) { w->showMinimized(); }});
         frame->FormCreate();
         frame->connectHandlers();
@@ -145,8 +144,9 @@ TEST(WindowFrame, CreatePlacesButtonsStatusLineAndTitle)
 TEST(WindowFrame, TitleBarIsTheTemplateCapsAndStretchedColumn)
 {
     const QImage tpl = art("skin/imagetop.png").toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage bar = ComposeTitleBar(QSize(900, 33), QPixmap::fromImage(tpl), 200, 35).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage bar = ComposeTitleBar(QSize(900, 33), QPixmap::fromImage(tpl), 200, 35)
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(bar.size(), QSize(900, 33));
     for (int y : {0, 5, 16, 30, 32}) {
         EXPECT_EQ(bar.pixel(0, y), tpl.pixel(0, y));
@@ -302,4 +302,4 @@ TEST(WindowFrame, ButtonFacesAreTransparentOnTheirBottomLeftColour)
     EXPECT_EQ(btn.Picture().toImage(), btn.Pic().toImage());
 }
 
-} // namespace
+}  // namespace

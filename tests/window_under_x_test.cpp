@@ -57,10 +57,13 @@ protected:
         program->setProcessEnvironment(env);
         program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program->start(QStringLiteral(LECTAVO_BINARY_DIR "/bin/lectavo"), {});
-        started = program->waitForStarted(10000) && waitFor([] {
-            // The header shows its colour once the whole window has painted.
-            return pixel(kWindow.topLeft() + QPoint(kPanel.x() + 250, kHeaderTop + 8)) == kHeaderColor;
-        }, 15000);
+        started = program->waitForStarted(10000) &&
+                  waitFor(
+                      [] {
+                          // The header shows its colour once the whole window has painted.
+                          return pixel(kWindow.topLeft() + QPoint(kPanel.x() + 250, kHeaderTop + 8)) == kHeaderColor;
+                      },
+                      15000);
     }
     static void TearDownTestSuite()
     {
@@ -132,10 +135,13 @@ TEST_F(WindowUnderX, MaximiseShowsTheFacesThenTheHeaderSpansTheScreenAndRestoreR
     display->releaseButton();
 
     const int right = kScreen.width() - 1;
-    ASSERT_TRUE(waitFor([&] { return pixel({right - 300, 16}) != backgroundAt({right - 300, 16}); }))
-        << "the window did not grow to the screen's width";
-    ASSERT_TRUE(waitFor([&] { return pixel({right - 20, kHeaderTop + 8}) == kHeaderColor; }))
-        << "the header's right end is " << pixel({right - 20, kHeaderTop + 8}).name().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return pixel({right - 300, 16}) != backgroundAt({right - 300, 16});
+    })) << "the window did not grow to the screen's width";
+    ASSERT_TRUE(waitFor([&] {
+        return pixel({right - 20, kHeaderTop + 8}) == kHeaderColor;
+    })) << "the header's right end is "
+        << pixel({right - 20, kHeaderTop + 8}).name().toStdString();
     display->movePointer({kScreen.width() / 2, kScreen.height() - 5});
     const QImage header = display->grab(QRect(0, kHeaderTop, kScreen.width(), 20));
     for (int x = kPanel.x() + 760; x < right - 6; x += 40)
@@ -148,9 +154,11 @@ TEST_F(WindowUnderX, MaximiseShowsTheFacesThenTheHeaderSpansTheScreenAndRestoreR
     display->pressButton();
     display->releaseButton();
     display->movePointer({2, 2});
-    EXPECT_TRUE(waitFor([&] { return pixel({right - 300, 16}) == backgroundAt({right - 300, 16}); }))
-        << "the window did not return to its place";
-    EXPECT_TRUE(waitFor([&] { return pixel(kWindow.topLeft() + QPoint(kPanel.x() + 250, kHeaderTop + 8)) == kHeaderColor; }));
+    EXPECT_TRUE(waitFor([&] {
+        return pixel({right - 300, 16}) == backgroundAt({right - 300, 16});
+    })) << "the window did not return to its place";
+    EXPECT_TRUE(
+        waitFor([&] { return pixel(kWindow.topLeft() + QPoint(kPanel.x() + 250, kHeaderTop + 8)) == kHeaderColor; }));
 }
 
 }  // namespace

@@ -37,12 +37,22 @@ inline std::size_t automationWalk(const automation::Object& app, const std::vect
         const std::int32_t slides = app.object("ActivePresentation").object("Slides").get("Count").toInt();
         for (std::int32_t n = 1; n <= slides; ++n) {
             auto shapes = [&] {
-                return app.object("ActiveWindow").object("Presentation").object("Slides").object("item", {Value(n)}).object("Shapes");
+                return app.object("ActiveWindow")
+                    .object("Presentation")
+                    .object("Slides")
+                    .object("item", {Value(n)})
+                    .object("Shapes");
             };
             const std::int32_t count = shapes().get("Count").toInt();
             for (std::int32_t k = 1; k <= count; ++k) {
                 if (shapes().object("item", {Value(k)}).get("HasTextFrame").toBool())
-                    chars += shapes().object("item", {Value(k)}).object("TextFrame").object("TextRange").get("Text").toText().size();
+                    chars += shapes()
+                                 .object("item", {Value(k)})
+                                 .object("TextFrame")
+                                 .object("TextRange")
+                                 .get("Text")
+                                 .toText()
+                                 .size();
             }
         }
         app.object("ActiveWindow").object("Presentation").put("Saved", Value(true));

@@ -13,8 +13,7 @@ namespace lectavo::bench {
 // The native floor's reading: each slide part of the package, in the package's
 // order, inflated with libzip and parsed in place with pugixml, then handed to
 // onSlide(document). Nothing else of the package is read.
-template <typename OnSlide>
-void forEachSlidePart(const std::string& path, OnSlide&& onSlide)
+template <typename OnSlide> void forEachSlidePart(const std::string& path, OnSlide&& onSlide)
 {
     int error = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);

@@ -160,7 +160,6 @@ private:
     }
 
 public:
-
     // After a run has ended: whether the worker starts another for the inputs no one has taken.
     bool moreWork()
     {
@@ -246,7 +245,7 @@ private:
     static constexpr std::chrono::milliseconds kPace{20};
     bool m_changed = false;
     std::atomic<int> m_cutoff{INT_MAX};  // no row after this one starts or is written
-    int m_head = 0;                       // the first row not finished
+    int m_head = 0;                      // the first row not finished
     int m_window = INT_MAX;
     int m_finished = 0;
     int m_workers = 0;
@@ -255,6 +254,5 @@ private:
     std::function<void()> m_speakInline;
     bool m_wakeForEveryRow = false;
 };
-
 
 }  // namespace lectavo::cli

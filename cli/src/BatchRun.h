@@ -19,11 +19,11 @@ struct BatchSettings {
 
 // Where a batch speaks. Any stream may be null.
 struct BatchStreams {
-    std::ostream* status = nullptr;   // the display path of each file and the final status
-    std::ostream* errors = nullptr;   // failures
-    std::ostream* texts = nullptr;    // the texts themselves, when they go to standard output
-    std::ostream* report = nullptr;   // JSON Lines, one record per input
-    std::ostream* progress = nullptr; // a terminal that shows a progress line
+    std::ostream* status = nullptr;    // the display path of each file and the final status
+    std::ostream* errors = nullptr;    // failures
+    std::ostream* texts = nullptr;     // the texts themselves, when they go to standard output
+    std::ostream* report = nullptr;    // JSON Lines, one record per input
+    std::ostream* progress = nullptr;  // a terminal that shows a progress line
 };
 
 enum class BatchEnd {

@@ -28,8 +28,7 @@ void printUsage(std::ostream& s, const std::u16string& defaultFolder)
       << "(.ppt .pps .pptx .ppsx .pptm .ppsm .pot .potx .potm).\n"
       << "Without -k, a file that cannot be opened or written ends the run.\n\n"
       << "  -o, --output FOLDER    the output folder, created when missing (default "
-      << text::toUtf8(convert::readableName(defaultFolder))
-      << ");\n"
+      << text::toUtf8(convert::readableName(defaultFolder)) << ");\n"
       << "                         '-' writes the texts to standard output, one after the other\n"
       << "  -k, --keep-going       report a file that cannot be opened or written and go on;\n"
       << "                         end with a line 'N converted, N failed'\n"

@@ -108,8 +108,9 @@ private:
     {
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const std::optional<std::string_view> glued =
-            equals == std::string::npos ? std::nullopt : std::optional(std::string_view(arg).substr(equals + 1));
+        const std::optional<std::string_view> glued = equals == std::string::npos
+                                                          ? std::nullopt
+                                                          : std::optional(std::string_view(arg).substr(equals + 1));
         auto flag = [&](bool& target) {
             if (glued)
                 return fail("option '" + name + "' takes no value");
@@ -167,10 +168,8 @@ private:
                 m_options.output = std::move(v);
                 return folderNamed(option);
             }
-            case 'j':
-                return jobs(option, rest.empty() ? std::nullopt : std::optional(rest));
-            default:
-                return fail("unknown option '" + (arg.size() == 2 ? arg : option) + "'");
+            case 'j': return jobs(option, rest.empty() ? std::nullopt : std::optional(rest));
+            default: return fail("unknown option '" + (arg.size() == 2 ? arg : option) + "'");
             }
         }
         return true;

@@ -11,8 +11,8 @@ namespace lectavo::cli {
 
 // One input source on the command line, in the order given.
 struct InputArgument {
-    std::string path;        // a file or a folder; with fromList, the file list ("-" for standard input)
-    bool fromList = false;   // --files-from
+    std::string path;       // a file or a folder; with fromList, the file list ("-" for standard input)
+    bool fromList = false;  // --files-from
 };
 
 struct Options {

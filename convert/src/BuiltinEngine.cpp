@@ -25,8 +25,7 @@ class Call {
 public:
     Call(const char* object, std::string_view member, InvokeKind kind, std::span<const Value> args)
         : m_object(object), m_member(member), m_kind(kind), m_args(args)
-    {
-    }
+    {}
 
     // Callers mostly write a member as it is declared: that exact match costs one comparison of the
     // bytes, and a name of another length costs none.
@@ -93,8 +92,8 @@ std::int32_t index(const Call& call, std::size_t count, const char* what)
     call.method(1, 1);
     const std::int32_t n = call.arg(0).toInt();
     if (n < 1 || static_cast<std::size_t>(n) > count)
-        throw Error(ErrorCode::IndexOutOfRange, std::string(what) + " " + std::to_string(n) + " is out of range (1 to " +
-                                                    std::to_string(count) + ")");
+        throw Error(ErrorCode::IndexOutOfRange, std::string(what) + " " + std::to_string(n) +
+                                                    " is out of range (1 to " + std::to_string(count) + ")");
     return n;
 }
 
@@ -124,8 +123,7 @@ protected:
 };
 
 // The object cached in slot, made by make() the first time.
-template <typename Make>
-const DispatchPtr& cached(DispatchPtr& slot, Make&& make)
+template <typename Make> const DispatchPtr& cached(DispatchPtr& slot, Make&& make)
 {
     if (!slot)
         slot = make();
@@ -137,13 +135,11 @@ class OnShape : public InPresentation {
 public:
     OnShape(eng::PresentationHandle presentation, std::size_t slide, std::size_t shape)
         : InPresentation(std::move(presentation)), m_slide(slide), m_shape(shape)
-    {
-    }
+    {}
 
 protected:
     // The shape is read while the presentation is held, so it cannot close in between.
-    template <typename Read>
-    auto withShape(Read&& read) const
+    template <typename Read> auto withShape(Read&& read) const
     {
         const PresentationPtr presentation = open();
         return read(presentation->document().slides[m_slide].shapes[m_shape]);
@@ -212,8 +208,7 @@ class ShapesObject final : public InPresentation {
 public:
     ShapesObject(eng::PresentationHandle presentation, std::size_t slide)
         : InPresentation(std::move(presentation)), m_slide(slide)
-    {
-    }
+    {}
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Shapes", member, kind, args);
@@ -225,8 +220,7 @@ public:
         }
         if (call.is("item")) {
             const std::int32_t n = index(call, shapes.size(), "shape");
-            return DispatchPtr(
-                std::make_shared<ShapeObject>(m_presentation, m_slide, static_cast<std::size_t>(n - 1)));
+            return DispatchPtr(std::make_shared<ShapeObject>(m_presentation, m_slide, static_cast<std::size_t>(n - 1)));
         }
         call.unknown();
     }
@@ -239,8 +233,7 @@ class SlideObject final : public InPresentation {
 public:
     SlideObject(eng::PresentationHandle presentation, std::size_t slide)
         : InPresentation(std::move(presentation)), m_slide(slide)
-    {
-    }
+    {}
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Slide", member, kind, args);
@@ -312,8 +305,7 @@ class WindowObject final : public InPresentation {
 public:
     WindowObject(eng::PresentationHandle presentation, std::weak_ptr<eng::Application> app)
         : InPresentation(std::move(presentation)), m_app(std::move(app))
-    {
-    }
+    {}
     Value invoke(std::string_view member, InvokeKind kind, std::span<const Value> args) override
     {
         const Call call("Window", member, kind, args);

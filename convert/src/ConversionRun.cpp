@@ -153,8 +153,7 @@ bool ConversionRun::gatherText(const Object& app, std::int32_t slides, TextBuffe
             if (m_host.stopRequested())
                 return true;
         }
-    } catch (const automation::Error&) {
-    }
+    } catch (const automation::Error&) {}
     return false;
 }
 
@@ -190,9 +189,7 @@ RunResult ConversionRun::endEarly(Object app, const FileOutcome& outcome, RunRes
         result.end = RunEnd::WriteFailed;
         break;
     case FileOutcome::Written:
-    case FileOutcome::ApplicationFailed:
-        result.end = RunEnd::Done;
-        break;
+    case FileOutcome::ApplicationFailed: result.end = RunEnd::Done; break;
     }
     return finish(std::move(app), result, result.end == RunEnd::Done ? kSucceededText : u"");
 }

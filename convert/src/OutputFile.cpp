@@ -89,8 +89,8 @@ std::string folderProblem(const fs::path& folder, const std::error_code& error)
         if (fs::exists(own)) {
             const fs::file_status followed = fs::status(part, ec);
             if (fs::is_symlink(own) && !fs::exists(followed))
-                return "the folder " + shown(part) + " is a symbolic link to " +
-                       shown(fs::read_symlink(part, ec)) + ", which does not exist";
+                return "the folder " + shown(part) + " is a symbolic link to " + shown(fs::read_symlink(part, ec)) +
+                       ", which does not exist";
             if (!fs::is_directory(followed))
                 return shown(part) + " is a file, not a folder";
             break;

@@ -7,8 +7,7 @@ namespace lectavo::convert {
 
 namespace {
 
-template <typename Char>
-bool matches(std::basic_string_view<Char> name)
+template <typename Char> bool matches(std::basic_string_view<Char> name)
 {
     const std::size_t dot = name.rfind(Char('.'));
     if (dot == std::basic_string_view<Char>::npos)

@@ -17,9 +17,9 @@ const char* describe(OpenFailure reason)
 }
 
 OpenError::OpenError(OpenFailure reason, const std::string& detail)
-    : std::runtime_error(detail.empty() ? std::string(describe(reason)) : std::string(describe(reason)) + ": " + detail),
+    : std::runtime_error(detail.empty() ? std::string(describe(reason))
+                                        : std::string(describe(reason)) + ": " + detail),
       m_reason(reason)
-{
-}
+{}
 
 }  // namespace lectavo::engine

@@ -21,14 +21,10 @@ namespace {
 const char* failureName(Failure failure)
 {
     switch (failure) {
-    case Failure::None:
-        return "";
-    case Failure::Open:
-        return "open";
-    case Failure::Write:
-        return "write";
-    case Failure::Run:
-        return "run";
+    case Failure::None: return "";
+    case Failure::Open: return "open";
+    case Failure::Write: return "write";
+    case Failure::Run: return "run";
     }
     return "run";
 }
@@ -49,8 +45,8 @@ Outcome run(const py::bytes& source, const std::optional<py::bytes>& folder, boo
 py::bytes outputName(const py::bytes& source, const py::bytes& folder)
 {
     using lectavo::convert::nameFromBytes;
-    const auto names =
-        lectavo::convert::outputNames(nameFromBytes(std::string(folder)), nameFromBytes(std::string(source)));
+    const auto names = lectavo::convert::outputNames(nameFromBytes(std::string(folder)),
+                                                     nameFromBytes(std::string(source)));
     return py::bytes(lectavo::convert::nameToBytes(names.outputPath));
 }
 
@@ -71,7 +67,7 @@ py::dict recordOf(const Outcome& o)
     record["output"] = fsdecoded(r.output);
     record["status"] = py::str(std::string(lectavo::convert::statusName(r.status)));
     record["reason"] = r.status == lectavo::convert::ReportStatus::Failed && r.reason ? py::object(fsdecoded(*r.reason))
-                                                                                        : py::object(py::none());
+                                                                                      : py::object(py::none());
     record["slides"] = r.slides;
     record["frames"] = r.frames;
     record["bytes"] = r.bytes;

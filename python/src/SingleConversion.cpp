@@ -33,8 +33,7 @@ public:
     SingleFileHost(const std::u16string& source, const std::optional<std::u16string>& folder, bool keepFrames,
                    Outcome& outcome)
         : m_source(source), m_folder(folder), m_keepFrames(keepFrames), m_outcome(outcome)
-    {
-    }
+    {}
 
     int rowCount() const override { return 1; }
     bool isChecked(int) const override { return true; }

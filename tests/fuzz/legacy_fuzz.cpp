@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t userSize = std::min<std::size_t>(static_cast<unsigned char>(bytes[0]), bytes.size() - 1);
             detail::readLegacyStreams(bytes.substr(1 + userSize), bytes.substr(1, userSize));
         }
-    } catch (const OpenError&) {
-    }
+    } catch (const OpenError&) {}
     return 0;
 }

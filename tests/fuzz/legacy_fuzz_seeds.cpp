@@ -42,8 +42,8 @@ std::string sharedOutline()
     for (std::uint32_t i = 0; i < 2000; ++i)
         outline.push_back(field(0x0FF9, i));
     Deck deck;
-    deck.slides = {Slide{std::vector<std::string>(500, shape(kRectangle, kHaveSpt, textHeader() + outlineTextRef(0))),
-                         outline, {}}};
+    deck.slides = {Slide{
+        std::vector<std::string>(500, shape(kRectangle, kHaveSpt, textHeader() + outlineTextRef(0))), outline, {}}};
     return deckFile(deck);
 }
 
@@ -63,9 +63,11 @@ std::string dualFormat()
 std::string dateFields()
 {
     Deck deck;
-    deck.slides = {Slide{{shape(kTextBox, kHaveSpt, textHeader() + textChars(u"* *") + dateTimeField(0, 1)
-                                                     + dateTimeField(2, 12) + field(0x0FF8, 2))},
-                         {}, {}}};
+    deck.slides = {
+        Slide{{shape(kTextBox, kHaveSpt,
+                     textHeader() + textChars(u"* *") + dateTimeField(0, 1) + dateTimeField(2, 12) + field(0x0FF8, 2))},
+              {},
+              {}}};
     deck.documentExtra = headersFooters(u"foot");
     deck.lastSaved = 128366729140000000ull;
     return deckFile(deck);

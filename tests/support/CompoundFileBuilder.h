@@ -62,8 +62,8 @@ constexpr std::size_t kSize = 128, kNameLength = 0x40, kType = 0x42, kColour = 0
 
 class CompoundFileBuilder {
 public:
-    static constexpr std::uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSect = 0xFFFFFFFD,
-                                   kDifSect = 0xFFFFFFFC, kNone = 0xFFFFFFFF;
+    static constexpr std::uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSect = 0xFFFFFFFD, kDifSect = 0xFFFFFFFC,
+                                   kNone = 0xFFFFFFFF;
 
     // Where build() put things, for tests that damage the file.
     struct Layout {
@@ -111,8 +111,7 @@ public:
     }
 
     // Hands the file to sink(std::string_view) part by part.
-    template <class Sink>
-    void write(Sink sink)
+    template <class Sink> void write(Sink sink)
     {
         const std::size_t ss = sectorSize();
         m_layout = {};
@@ -174,8 +173,8 @@ public:
         // count the table sectors first: they cover themselves too
         const std::size_t perFat = ss / 4;
         auto sectorsFor = [&](std::uint64_t bytes) { return std::size_t((bytes + ss - 1) / ss); };
-        std::size_t dataSectors = sectorsFor(nodes.size() * 128) + sectorsFor(miniFat.size() * 4)
-            + sectorsFor(mini.size());
+        std::size_t dataSectors = sectorsFor(nodes.size() * 128) + sectorsFor(miniFat.size() * 4) +
+                                  sectorsFor(mini.size());
         for (const auto& s : m_streams)
             if (s.size >= 4096)
                 dataSectors += sectorsFor(s.size);
@@ -237,8 +236,8 @@ public:
             for (const auto& s : m_streams)
                 if (s.name == n.path)
                     size = s.size;
-            writeEntry(directory, std::uint32_t(i), name, 2, kNone, right,
-                       size == 0 ? kEnd : m_layout.start[n.path], size);
+            writeEntry(directory, std::uint32_t(i), name, 2, kNone, right, size == 0 ? kEnd : m_layout.start[n.path],
+                       size);
         }
         fill(m_layout.firstDirectory, directory);
 
@@ -262,7 +261,8 @@ public:
         putU16(header, cfb::header::kByteOrder, 0xFFFE);
         putU16(header, cfb::header::kSectorShift, std::uint16_t(m_shift));
         putU16(header, cfb::header::kMiniSectorShift, 6);
-        putU32(header, cfb::header::kDirectorySectorCount, m_shift == 9 ? 0 : std::uint32_t(sectorsFor(directory.size())));
+        putU32(header, cfb::header::kDirectorySectorCount,
+               m_shift == 9 ? 0 : std::uint32_t(sectorsFor(directory.size())));
         putU32(header, cfb::header::kFatSectorCount, std::uint32_t(fatCount));
         putU32(header, cfb::header::kFirstDirectorySector, m_layout.firstDirectory);
         putU32(header, cfb::header::kMiniStreamCutoff, 4096);
@@ -305,7 +305,10 @@ public:
         return sectorOffset(m_layout.firstMiniFat) + miniSector * 4;
     }
     // The file offset of a directory entry (the directory fits one sector in these tests).
-    std::size_t entryOffset(std::uint32_t id) const { return sectorOffset(m_layout.firstDirectory) + id * cfb::entry::kSize; }
+    std::size_t entryOffset(std::uint32_t id) const
+    {
+        return sectorOffset(m_layout.firstDirectory) + id * cfb::entry::kSize;
+    }
 
 private:
     struct Stream {

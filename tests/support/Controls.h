@@ -8,8 +8,7 @@
 namespace lectavo::testing {
 
 // The control of `form` named `name`; throws when the form has no such control of type T.
-template <class T>
-T* control(const QObject& form, const char* name)
+template <class T> T* control(const QObject& form, const char* name)
 {
     T* found = form.findChild<T*>(QString::fromLatin1(name));
     if (!found)

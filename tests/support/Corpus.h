@@ -29,10 +29,7 @@ inline std::string readBytes(const std::string& path)
     return s.str();
 }
 
-inline std::string manifestPath()
-{
-    return std::string(LECTAVO_CORPUS_DIR) + "/MANIFEST.tsv";
-}
+inline std::string manifestPath() { return std::string(LECTAVO_CORPUS_DIR) + "/MANIFEST.tsv"; }
 
 // The manifest's rows; none when the manifest is missing or unreadable (the
 // suite's CorpusIsReadable test then names the path).
@@ -89,10 +86,10 @@ inline std::vector<std::string> looseLines(const std::string& text)
 
 // For a suite instantiated over corpus rows: a missing or empty corpus is a
 // failure that names the manifest's path, not a suite without instances.
-#define LECTAVO_CORPUS_SUITE(Suite)                                                   \
-    GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Suite);                             \
-    TEST(Suite##Presence, CorpusIsReadable)                                           \
-    {                                                                                 \
-        EXPECT_FALSE(::lectavo::testing::corpusCases().empty())                       \
-            << "no corpus rows in " << ::lectavo::testing::manifestPath();            \
+#define LECTAVO_CORPUS_SUITE(Suite)                                                                                    \
+    GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Suite);                                                              \
+    TEST(Suite##Presence, CorpusIsReadable)                                                                            \
+    {                                                                                                                  \
+        EXPECT_FALSE(::lectavo::testing::corpusCases().empty())                                                        \
+            << "no corpus rows in " << ::lectavo::testing::manifestPath();                                             \
     }

@@ -33,7 +33,7 @@ public:
     explicit FakePresentationApp(CallLog& log) : m_log(log) {}
 
     std::map<std::u16string, FakeDeck> decks;  // a path not listed fails to open
-    std::set<std::string> failingMembers;     // members that fail wherever they are called
+    std::set<std::string> failingMembers;      // members that fail wherever they are called
     bool refuseCreation = false;
 
     // Registers the fake under the given class name; every creation is logged.
@@ -61,8 +61,7 @@ class FakePresentationApp::Node : public automation::Dispatch {
 public:
     Node(FakePresentationApp& app, Kind kind, int slide, int shape)
         : m_app(app), m_kind(kind), m_slide(slide), m_shape(shape)
-    {
-    }
+    {}
 
     automation::Value invoke(std::string_view member, automation::InvokeKind kind,
                              std::span<const automation::Value> args) override

@@ -47,32 +47,16 @@ inline std::string utf16(std::u16string_view text)
 }
 
 // Text records: a header, then 16-bit or 8-bit characters.
-inline std::string textHeader(std::uint32_t textType = 4)
-{
-    return record(0x0F9F, u32s({textType}));
-}
-inline std::string textChars(std::u16string_view text)
-{
-    return record(0x0FA0, utf16(text));
-}
-inline std::string textBytes(std::string_view latin1)
-{
-    return record(0x0FA8, latin1);
-}
-inline std::string outlineTextRef(std::uint32_t index)
-{
-    return record(0x0F9E, u32s({index}));
-}
+inline std::string textHeader(std::uint32_t textType = 4) { return record(0x0F9F, u32s({textType})); }
+inline std::string textChars(std::u16string_view text) { return record(0x0FA0, utf16(text)); }
+inline std::string textBytes(std::string_view latin1) { return record(0x0FA8, latin1); }
+inline std::string outlineTextRef(std::uint32_t index) { return record(0x0F9E, u32s({index})); }
 // A field record (slide number 0x0FD8, footer 0x0FFA, fixed date 0x0FF8, ...) at a character position.
-inline std::string field(std::uint16_t type, std::uint32_t position)
-{
-    return record(type, u32s({position}));
-}
+inline std::string field(std::uint16_t type, std::uint32_t position) { return record(type, u32s({position})); }
 
 // Shape types and flags.
 constexpr std::uint16_t kRectangle = 1, kLine = 20, kConnector = 32, kPictureFrame = 75, kTextBox = 202;
-constexpr std::uint32_t kHaveAnchor = 0x200, kHaveSpt = 0x800, kOle = 0x10, kConnectorFlag = 0x100,
-                        kDeletedFlag = 0x8;
+constexpr std::uint32_t kHaveAnchor = 0x200, kHaveSpt = 0x800, kOle = 0x10, kConnectorFlag = 0x100, kDeletedFlag = 0x8;
 
 // One shape: its FSP record, then client data and a text box when given.
 inline std::string shape(std::uint16_t shapeType, std::uint32_t flags = kHaveAnchor | kHaveSpt,
@@ -97,17 +81,17 @@ inline std::string placeholderData(std::uint8_t type)
 // A group and its children; its first record is the group's own shape.
 inline std::string group(const std::vector<std::string>& children)
 {
-    std::string body = container(0xF004, record(0xF009, std::string(16, '\0'), 0, 1)
-                                             + record(0xF00A, u32s({1024, 0x5}), 0, 2));
+    std::string body = container(0xF004,
+                                 record(0xF009, std::string(16, '\0'), 0, 1) + record(0xF00A, u32s({1024, 0x5}), 0, 2));
     for (const std::string& c : children)
         body += c;
     return container(0xF003, body);
 }
 
 struct Slide {
-    std::vector<std::string> shapes;     // top-level shapes, in z-order
-    std::vector<std::string> outline;    // text records after the slide's entry in the slide list
-    std::string extra;                   // more records in the slide container
+    std::vector<std::string> shapes;   // top-level shapes, in z-order
+    std::vector<std::string> outline;  // text records after the slide's entry in the slide list
+    std::string extra;                 // more records in the slide container
 };
 
 struct Deck {
@@ -131,10 +115,10 @@ inline std::string summaryInformation(std::uint64_t lastSaved, std::uint16_t val
     appendU32(out, 1);
     out += std::string("\xE0\x85\x9F\xF2\xF9\x4F\x68\x10\xAB\x91\x08\x00\x2B\x27\xB3\xD9", 16);
     appendU32(out, std::uint32_t(out.size() + 4));
-    appendU32(out, 28);     // the set's size
-    appendU32(out, 1);      // one property
-    appendU32(out, 0x0D);   // the last-saved time
-    appendU32(out, 16);     // at this offset in the set
+    appendU32(out, 28);    // the set's size
+    appendU32(out, 1);     // one property
+    appendU32(out, 0x0D);  // the last-saved time
+    appendU32(out, 16);    // at this offset in the set
     appendU16(out, valueType), appendU16(out, 0);
     appendU32(out, std::uint32_t(lastSaved)), appendU32(out, std::uint32_t(lastSaved >> 32));
     return out;

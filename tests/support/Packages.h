@@ -25,8 +25,8 @@ inline constexpr std::string_view kSlideNs =
     " xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
 inline constexpr std::string_view kMcNs = " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
 
-inline deckwriter::SlideContent slide(std::vector<deckwriter::TextShape> shapes, std::vector<deckwriter::Picture> pictures = {},
-                                   bool hidden = false)
+inline deckwriter::SlideContent slide(std::vector<deckwriter::TextShape> shapes,
+                                      std::vector<deckwriter::Picture> pictures = {}, bool hidden = false)
 {
     deckwriter::SlideContent content;
     content.shapes = std::move(shapes);
@@ -85,7 +85,10 @@ inline std::string sp(std::string_view paragraphs)
     return out + "</p:sp>";
 }
 
-inline std::string run(std::string_view text) { return "<a:r><a:rPr lang=\"en-US\"/><a:t>" + std::string(text) + "</a:t></a:r>"; }
+inline std::string run(std::string_view text)
+{
+    return "<a:r><a:rPr lang=\"en-US\"/><a:t>" + std::string(text) + "</a:t></a:r>";
+}
 
 // The package of a one-slide deck whose slide part is `slide`.
 inline std::string packageWithSlide(const std::string& slide)

@@ -17,7 +17,13 @@ inline std::string convertThroughAutomation(const automation::Object& app, const
     const std::int32_t slides = app.object("ActivePresentation").object("Slides").get("Count").toInt();
     std::string out;
     for (std::int32_t n = 1; n <= slides; ++n) {
-        auto shapesOf = [&] { return app.object("ActiveWindow").object("Presentation").object("Slides").object("item", {n}).object("Shapes"); };
+        auto shapesOf = [&] {
+            return app.object("ActiveWindow")
+                .object("Presentation")
+                .object("Slides")
+                .object("item", {n})
+                .object("Shapes");
+        };
         const std::int32_t shapes = shapesOf().get("Count").toInt();
         for (std::int32_t k = 1; k <= shapes; ++k) {
             if (!shapesOf().object("item", {k}).get("HasTextFrame").toBool())

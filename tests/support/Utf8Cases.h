@@ -34,7 +34,10 @@ inline std::vector<Utf8Case> utf8Cases()
         {"FirstAfterSurrogates", "\xEE\x80\x80", true, u"\uE000"},
         {"LastCodePoint", "\xF4\x8F\xBF\xBF", true, u"\xDBFF\xDFFF"},
         {"ReplacementCharacterItself", "\xEF\xBF\xBD", true, u"\uFFFD"},
-        {"LoneContinuation", "a\x80" "b", false, u"a" + r + u"b"},
+        {"LoneContinuation",
+         "a\x80"
+         "b",
+         false, u"a" + r + u"b"},
         {"LeadFF", "\xFF", false, r},
         {"OverlongTwoByte", "\xC0\xAF", false, r + r},
         {"OverlongTwoByteC1", "\xC1\xBF", false, r + r},
@@ -44,7 +47,10 @@ inline std::vector<Utf8Case> utf8Cases()
         {"BeyondUnicode", "\xF4\x90\x80\x80", false, r + r + r + r},
         {"LeadF5", "\xF5\x80\x80\x80", false, r + r + r + r},
         {"TruncatedAtEnd", "\xE6\x97", false, r + r},
-        {"TruncatedBeforeAscii", "\xE6\x97" "A", false, r + r + u"A"},
+        {"TruncatedBeforeAscii",
+         "\xE6\x97"
+         "A",
+         false, r + r + u"A"},
         {"TruncatedFourByte", "\xF0\xA0\xAE", false, r + r + r},
         {"ValidAfterInvalid", "\xFE\xC3\xA9", false, r + u"\u00E9"},
     };

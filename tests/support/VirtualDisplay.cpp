@@ -121,10 +121,9 @@ void VirtualDisplay::sync() const
 
 QImage VirtualDisplay::grab(const QRect& area) const
 {
-    xcb_get_image_cookie_t cookie =
-        xcb_get_image(m_conn->xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, m_conn->root, static_cast<int16_t>(area.x()),
-                      static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
-                      static_cast<uint16_t>(area.height()), ~0u);
+    xcb_get_image_cookie_t cookie = xcb_get_image(
+        m_conn->xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, m_conn->root, static_cast<int16_t>(area.x()),
+        static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height()), ~0u);
     xcb_get_image_reply_t* reply = xcb_get_image_reply(m_conn->xcb, cookie, nullptr);
     if (!reply)
         return {};
@@ -137,8 +136,8 @@ QImage VirtualDisplay::grab(const QRect& area) const
 
 void VirtualDisplay::movePointer(QPoint to)
 {
-    xcb_test_fake_input(m_conn->xcb, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_conn->root,
-                        static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()), 0);
+    xcb_test_fake_input(m_conn->xcb, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_conn->root, static_cast<int16_t>(to.x()),
+                        static_cast<int16_t>(to.y()), 0);
     sync();
 }
 

@@ -28,8 +28,7 @@ inline void put(std::string& zip, std::size_t at, std::uint32_t v, int bytes)
 }
 
 // Calls edit(centralEntryOffset, localHeaderOffset) for the entry named name.
-template <class Edit>
-void withEntry(std::string& zip, std::string_view name, Edit edit)
+template <class Edit> void withEntry(std::string& zip, std::string_view name, Edit edit)
 {
     const std::size_t end = zip.rfind(std::string_view("PK\x05\x06", 4));
     if (end == std::string::npos)

@@ -24,8 +24,7 @@ void appendLine(const std::wstring& line)
     int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
                                    nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     if (FILE* f = _wfopen(g_logPath.c_str(), L"ab")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -49,8 +48,8 @@ int main()
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;
     DWORD cookie = 0;
-    if (FAILED(CoRegisterClassObject(kLocalClsid, &scripted::factory(), CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE,
-                                     &cookie))) {
+    if (FAILED(
+            CoRegisterClassObject(kLocalClsid, &scripted::factory(), CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie))) {
         CoUninitialize();
         return 1;
     }

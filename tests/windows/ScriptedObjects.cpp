@@ -64,24 +64,16 @@ using State = std::shared_ptr<AppState>;
 std::wstring describe(const VARIANT& v)
 {
     switch (V_VT(&v)) {
-    case VT_EMPTY:
-        return L"EMPTY";
-    case VT_BOOL:
-        return L"BOOL " + std::to_wstring(V_BOOL(&v));
-    case VT_I4:
-        return L"I4 " + std::to_wstring(V_I4(&v));
-    case VT_I2:
-        return L"I2 " + std::to_wstring(V_I2(&v));
-    case VT_BSTR:
-        return L"BSTR \"" + std::wstring(V_BSTR(&v), SysStringLen(V_BSTR(&v))) + L"\"";
-    case VT_DISPATCH:
-        return L"DISPATCH";
-    case VT_BYREF | VT_VARIANT:
-        return L"BYREF VARIANT " + describe(*V_VARIANTREF(&v));
+    case VT_EMPTY: return L"EMPTY";
+    case VT_BOOL: return L"BOOL " + std::to_wstring(V_BOOL(&v));
+    case VT_I4: return L"I4 " + std::to_wstring(V_I4(&v));
+    case VT_I2: return L"I2 " + std::to_wstring(V_I2(&v));
+    case VT_BSTR: return L"BSTR \"" + std::wstring(V_BSTR(&v), SysStringLen(V_BSTR(&v))) + L"\"";
+    case VT_DISPATCH: return L"DISPATCH";
+    case VT_BYREF | VT_VARIANT: return L"BYREF VARIANT " + describe(*V_VARIANTREF(&v));
     case VT_BYREF | VT_BSTR:
         return L"BYREF BSTR \"" + std::wstring(*V_BSTRREF(&v), SysStringLen(*V_BSTRREF(&v))) + L"\"";
-    default:
-        return L"VT " + std::to_wstring(V_VT(&v));
+    default: return L"VT " + std::to_wstring(V_VT(&v));
     }
 }
 
@@ -265,7 +257,8 @@ public:
             return DISP_E_MEMBERNOTFOUND;
         const std::size_t index = static_cast<std::size_t>(id - 1);
         Call call{flags, {}, result, excep, argErr, params->cArgs};
-        std::wstring line = m_type + L"." + m_sent[index] + L" " + describeKind(flags, *params, result != nullptr) + L"(";
+        std::wstring line = m_type + L"." + m_sent[index] + L" " + describeKind(flags, *params, result != nullptr) +
+                            L"(";
         for (UINT i = 0; i < params->cArgs; ++i) {
             VARIANT* arg = &params->rgvarg[params->cArgs - 1 - i];
             call.args.push_back(arg);
@@ -317,8 +310,7 @@ class Shape : public Scripted {
 public:
     Shape(State s, const ScriptedShape& shape)
         : Scripted(L"Shape", std::move(s), {L"HasTextFrame", L"TextFrame"}), m_shape(shape)
-    {
-    }
+    {}
     HRESULT handle(std::wstring_view member, Call& c) override
     {
         if (member == L"HasTextFrame")
@@ -336,8 +328,7 @@ class Shapes : public Scripted {
 public:
     Shapes(State s, const std::vector<ScriptedShape>& shapes)
         : Scripted(L"Shapes", std::move(s), {L"Count", L"Item"}), m_shapes(shapes)
-    {
-    }
+    {}
     HRESULT handle(std::wstring_view member, Call& c) override
     {
         if (member == L"Count")
@@ -356,7 +347,9 @@ private:
 
 class Slide : public Scripted {
 public:
-    Slide(State s, const std::vector<ScriptedShape>& shapes) : Scripted(L"Slide", std::move(s), {L"Shapes"}), m_shapes(shapes) {}
+    Slide(State s, const std::vector<ScriptedShape>& shapes)
+        : Scripted(L"Slide", std::move(s), {L"Shapes"}), m_shapes(shapes)
+    {}
     HRESULT handle(std::wstring_view, Call& c) override { return c.returnObject(new Shapes(sharedState(), m_shapes)); }
 
 private:
@@ -389,8 +382,7 @@ class Presentation : public Scripted {
 public:
     Presentation(State s, const ScriptedPresentation& p)
         : Scripted(L"Presentation", std::move(s), {L"Slides", L"Saved"}), m_p(p)
-    {
-    }
+    {}
     HRESULT handle(std::wstring_view member, Call& c) override
     {
         if (member == L"Slides")
@@ -411,7 +403,9 @@ private:
 
 class Window : public Scripted {
 public:
-    Window(State s, const ScriptedPresentation& p) : Scripted(L"Window", std::move(s), {L"Presentation", L"Close"}), m_p(p) {}
+    Window(State s, const ScriptedPresentation& p)
+        : Scripted(L"Window", std::move(s), {L"Presentation", L"Close"}), m_p(p)
+    {}
     HRESULT handle(std::wstring_view member, Call& c) override
     {
         if (member == L"Presentation")
@@ -448,8 +442,7 @@ public:
     Application()
         : Scripted(L"App", std::make_shared<AppState>(),
                    {L"Visible", L"WindowState", L"Presentations", L"ActivePresentation", L"ActiveWindow", L"Quit"})
-    {
-    }
+    {}
     HRESULT handle(std::wstring_view member, Call& c) override
     {
         if (member == L"Visible" || member == L"WindowState") {

@@ -73,16 +73,16 @@ HRESULT WINAPI DllRegisterServer()
     const std::wstring local = classes + L"CLSID\\" + kLocalClsidText;
     std::wstring localServer = path;
     localServer.replace(localServer.find_last_of(L'\\') + 1, std::wstring::npos, L"scripted_local_server.exe");
-    for (LONG rc : {setValue(HKEY_LOCAL_MACHINE, classes + kScriptedProgId + L"\\CLSID", nullptr, kScriptedClsidText),
-                    setValue(HKEY_LOCAL_MACHINE, clsid, nullptr, L"Scripted presentation application"),
-                    setValue(HKEY_LOCAL_MACHINE, clsid + L"\\ProgID", nullptr, kScriptedProgId),
-                    setValue(HKEY_LOCAL_MACHINE, clsid + L"\\InprocServer32", nullptr, path),
-                    setValue(HKEY_LOCAL_MACHINE, clsid + L"\\InprocServer32", L"ThreadingModel", L"Apartment"),
-                    setValue(HKEY_LOCAL_MACHINE, classes + kBrokenProgId + L"\\CLSID", nullptr, kBrokenClsidText),
-                    setValue(HKEY_LOCAL_MACHINE, broken + L"\\InprocServer32", nullptr,
-                             L"C:\\nowhere\\missing_server.dll"),
-                    setValue(HKEY_LOCAL_MACHINE, classes + kLocalProgId + L"\\CLSID", nullptr, kLocalClsidText),
-                    setValue(HKEY_LOCAL_MACHINE, local + L"\\LocalServer32", nullptr, localServer)}) {
+    for (LONG rc :
+         {setValue(HKEY_LOCAL_MACHINE, classes + kScriptedProgId + L"\\CLSID", nullptr, kScriptedClsidText),
+          setValue(HKEY_LOCAL_MACHINE, clsid, nullptr, L"Scripted presentation application"),
+          setValue(HKEY_LOCAL_MACHINE, clsid + L"\\ProgID", nullptr, kScriptedProgId),
+          setValue(HKEY_LOCAL_MACHINE, clsid + L"\\InprocServer32", nullptr, path),
+          setValue(HKEY_LOCAL_MACHINE, clsid + L"\\InprocServer32", L"ThreadingModel", L"Apartment"),
+          setValue(HKEY_LOCAL_MACHINE, classes + kBrokenProgId + L"\\CLSID", nullptr, kBrokenClsidText),
+          setValue(HKEY_LOCAL_MACHINE, broken + L"\\InprocServer32", nullptr, L"C:\\nowhere\\missing_server.dll"),
+          setValue(HKEY_LOCAL_MACHINE, classes + kLocalProgId + L"\\CLSID", nullptr, kLocalClsidText),
+          setValue(HKEY_LOCAL_MACHINE, local + L"\\LocalServer32", nullptr, localServer)}) {
         if (rc != ERROR_SUCCESS)
             return HRESULT_FROM_WIN32(rc);
     }
@@ -92,9 +92,9 @@ HRESULT WINAPI DllRegisterServer()
 HRESULT WINAPI DllUnregisterServer()
 {
     const std::wstring classes = L"Software\\Classes\\";
-    for (const std::wstring& key : {classes + kScriptedProgId, classes + L"CLSID\\" + kScriptedClsidText,
-                                    classes + kBrokenProgId, classes + L"CLSID\\" + kBrokenClsidText,
-                                    classes + kLocalProgId, classes + L"CLSID\\" + kLocalClsidText})
+    for (const std::wstring& key :
+         {classes + kScriptedProgId, classes + L"CLSID\\" + kScriptedClsidText, classes + kBrokenProgId,
+          classes + L"CLSID\\" + kBrokenClsidText, classes + kLocalProgId, classes + L"CLSID\\" + kLocalClsidText})
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
     return S_OK;
 }

@@ -18,9 +18,10 @@ public:
         m_log = reinterpret_cast<LogFn>(reinterpret_cast<void*>(GetProcAddress(m_module, "ScriptedLog")));
         m_reset = reinterpret_cast<ResetFn>(reinterpret_cast<void*>(GetProcAddress(m_module, "ScriptedReset")));
         m_live = reinterpret_cast<LiveFn>(reinterpret_cast<void*>(GetProcAddress(m_module, "ScriptedLiveObjects")));
-        m_register = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(m_module, "DllRegisterServer")));
-        m_unregister =
-            reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(m_module, "DllUnregisterServer")));
+        m_register = reinterpret_cast<RegisterFn>(
+            reinterpret_cast<void*>(GetProcAddress(m_module, "DllRegisterServer")));
+        m_unregister = reinterpret_cast<RegisterFn>(
+            reinterpret_cast<void*>(GetProcAddress(m_module, "DllUnregisterServer")));
         if (!m_log || !m_reset || !m_live || !m_register || !m_unregister)
             throw std::runtime_error("scripted_server.dll lacks its control exports");
     }

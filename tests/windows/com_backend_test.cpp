@@ -39,7 +39,9 @@ protected:
 
 TEST_F(ComBackend, InitialisesTheThreadApartmentThreaded)
 {
-    { Object app = createObject(kApplicationClass); }
+    {
+        Object app = createObject(kApplicationClass);
+    }
     // A second initialisation of the same model only counts up; another model is refused.
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_FALSE);
     CoUninitialize();
@@ -59,12 +61,14 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<FailureCase> failureCases()
 {
-    auto openPlan = [](const Object& app) { app.object("Presentations").get("Open", {Value(u"C:\\Decks\\Plan.pptx")}); };
+    auto openPlan = [](const Object& app) {
+        app.object("Presentations").get("Open", {Value(u"C:\\Decks\\Plan.pptx")});
+    };
     return {
         {"UnknownMember", [](const Object& app) { app.get("SlideShowWindows"); }, ErrorCode::UnknownMember,
          "unknown member 'SlideShowWindows': Unknown name. (0x80020006)"},
-        {"UnknownMemberOnPut", [](const Object& app) { app.put("Visibility", Value(true)); },
-         ErrorCode::UnknownMember, "unknown member 'Visibility'"},
+        {"UnknownMemberOnPut", [](const Object& app) { app.put("Visibility", Value(true)); }, ErrorCode::UnknownMember,
+         "unknown member 'Visibility'"},
         {"ServerGoneAway", [](const Object& app) { app.get("Disconnected"); }, ErrorCode::Failed,
          "cannot look up 'Disconnected': The object invoked has disconnected from its clients."},
         {"TypeMismatch", [](const Object& app) { app.put("WindowState", Value(u"minimised")); },
@@ -81,8 +85,11 @@ std::vector<FailureCase> failureCases()
         {"BadIndex",
          [openPlan](const Object& app) {
              openPlan(app);
-             app.object("ActivePresentation").object("Slides").object("item", {Value(std::int32_t(1))}).object("Shapes").get(
-                 "item", {Value(std::int32_t(9))});
+             app.object("ActivePresentation")
+                 .object("Slides")
+                 .object("item", {Value(std::int32_t(1))})
+                 .object("Shapes")
+                 .get("item", {Value(std::int32_t(9))});
          },
          ErrorCode::IndexOutOfRange, "'item': index out of range: Invalid index."},
         {"NoActivePresentation", [](const Object& app) { app.object("ActiveWindow"); }, ErrorCode::Failed,
@@ -90,8 +97,12 @@ std::vector<FailureCase> failureCases()
         {"NoTextFrame",
          [openPlan](const Object& app) {
              openPlan(app);
-             app.object("ActivePresentation").object("Slides").object("item", {Value(std::int32_t(1))}).object("Shapes").object(
-                 "item", {Value(std::int32_t(2))}).get("TextFrame");
+             app.object("ActivePresentation")
+                 .object("Slides")
+                 .object("item", {Value(std::int32_t(1))})
+                 .object("Shapes")
+                 .object("item", {Value(std::int32_t(2))})
+                 .get("TextFrame");
          },
          ErrorCode::Failed, "cannot have a text frame"},
     };
@@ -129,7 +140,7 @@ struct CreationCase {
     ErrorCode code = ErrorCode::Failed;
     std::string reason = {};
 
-void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
+    void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<CreationCase> creationCases()
@@ -224,13 +235,13 @@ TEST(ComLocalServer, CallsCrossTheProcessBoundaryAsSent)
     for (auto at = calls.find("[result asked]"); at != std::string::npos; at = calls.find("[result asked]"))
         calls.erase(at, std::string_view("[result asked]").size());
     EXPECT_EQ(calls, "App.Visible put(BOOL -1)\n"
-                            "App.Presentations get()\n"
-                            "Presentations.Open method(BYREF VARIANT BSTR \"C:\\Decks\\Notes.ppt\")\n"
-                            "App.ActivePresentation get()\nPresentation.Slides get()\nSlides.Count get()\n"
-                            "App.ActiveWindow get()\nWindow.Presentation get()\nPresentation.Slides get()\n"
-                            "Slides.item get(I4 1)\nSlide.Shapes get()\nShapes.item get(I4 1)\n"
-                            "Shape.TextFrame get()\nTextFrame.TextRange get()\nTextRange.Text get()\n"
-                            "App.ActiveWindow get()\nWindow.Close method()\n"
-                            "App.Quit method()\n");
+                     "App.Presentations get()\n"
+                     "Presentations.Open method(BYREF VARIANT BSTR \"C:\\Decks\\Notes.ppt\")\n"
+                     "App.ActivePresentation get()\nPresentation.Slides get()\nSlides.Count get()\n"
+                     "App.ActiveWindow get()\nWindow.Presentation get()\nPresentation.Slides get()\n"
+                     "Slides.item get(I4 1)\nSlide.Shapes get()\nShapes.item get(I4 1)\n"
+                     "Shape.TextFrame get()\nTextFrame.TextRange get()\nTextRange.Text get()\n"
+                     "App.ActiveWindow get()\nWindow.Close method()\n"
+                     "App.Quit method()\n");
     std::filesystem::remove(log);
 }

@@ -49,11 +49,14 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder)
 std::string callsForFile(const std::string& path, const std::vector<std::vector<bool>>& slides)
 {
     std::string calls = "App.Presentations get()\n"
-                        "Presentations.Open method(BYREF VARIANT BSTR \"" + path + "\")\n"
+                        "Presentations.Open method(BYREF VARIANT BSTR \"" +
+                        path +
+                        "\")\n"
                         "App.ActivePresentation get()\nPresentation.Slides get()\nSlides.Count get()\n";
     for (std::size_t n = 1; n <= slides.size(); ++n) {
         const std::string shapes = "App.ActiveWindow get()\nWindow.Presentation get()\nPresentation.Slides get()\n"
-                                   "Slides.item get(I4 " + std::to_string(n) + ")\nSlide.Shapes get()\n";
+                                   "Slides.item get(I4 " +
+                                   std::to_string(n) + ")\nSlide.Shapes get()\n";
         calls += shapes + "Shapes.Count get()\n";
         for (std::size_t k = 1; k <= slides[n - 1].size(); ++k) {
             const std::string shape = shapes + "Shapes.item get(I4 " + std::to_string(k) + ")\n";
@@ -182,16 +185,37 @@ std::vector<EndCase> endCases()
 {
     const std::u16string done(convert::kSucceededText);
     return {
-        {"OpenFails", true, false, {kPlan, kMissing, kNotes}, RunEnd::OpenFailed,
-         {std::u16string(convert::kOpenFailedText)}, u"", {"Plan.txt"},
-         "Presentations.Open method(BYREF VARIANT BSTR \"C:\\Decks\\Missing.pptx\")\nApp.Quit method()\n", false,
+        {"OpenFails",
+         true,
+         false,
+         {kPlan, kMissing, kNotes},
+         RunEnd::OpenFailed,
+         {std::u16string(convert::kOpenFailedText)},
+         u"",
+         {"Plan.txt"},
+         "Presentations.Open method(BYREF VARIANT BSTR \"C:\\Decks\\Missing.pptx\")\nApp.Quit method()\n",
+         false,
          "host.openFailed C:\\Decks\\Missing.pptx: 'Open' failed: The file cannot be opened: "
          "C:\\Decks\\Missing.pptx [Scripted.Application]"},
-        {"EmptyPresentation", true, false, {{true, u"C:\\Decks\\Empty.pptx"}}, RunEnd::Done, {}, done, {"Empty.txt"},
+        {"EmptyPresentation",
+         true,
+         false,
+         {{true, u"C:\\Decks\\Empty.pptx"}},
+         RunEnd::Done,
+         {},
+         done,
+         {"Empty.txt"},
          "Window.Close method()\nApp.Quit method()\n"},
         {"NotInstalledBuiltInAnswers", false, true, {kPlan}, RunEnd::Done, {}, done, {"Plan.txt"}, "", true},
-        {"NeitherCanBeCreated", false, false, {kPlan}, RunEnd::ConnectFailed,
-         {std::u16string(convert::kConnectFailedText)}, u"(before)", {}, ""},
+        {"NeitherCanBeCreated",
+         false,
+         false,
+         {kPlan},
+         RunEnd::ConnectFailed,
+         {std::u16string(convert::kConnectFailedText)},
+         u"(before)",
+         {},
+         ""},
     };
 }
 

@@ -25,8 +25,7 @@ void Prepare(QPainter& p)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
-void GlossyFill(QPainter& p, const QPainterPath& path, QColor top, QColor bottom, QColor outline,
-                qreal outlineWidth)
+void GlossyFill(QPainter& p, const QPainterPath& path, QColor top, QColor bottom, QColor outline, qreal outlineWidth)
 {
     const QRectF b = path.boundingRect();
     QLinearGradient g(b.topLeft(), b.bottomLeft());
@@ -111,4 +110,4 @@ QPainterPath Plus(QPointF c, qreal size, qreal t)
     return h.united(v).simplified();
 }
 
-} // namespace art
+}  // namespace art

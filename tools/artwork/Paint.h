@@ -32,7 +32,7 @@ inline const QColor RedTop{255, 120, 100}, RedBottom{200, 36, 28}, RedLine{120, 
 inline const QColor GreyTop{214, 218, 224}, GreyBottom{130, 136, 146}, GreyLine{70, 74, 82};
 inline const QColor DarkTop{104, 110, 120}, DarkBottom{44, 48, 54}, DarkLine{24, 26, 30};
 inline const QColor YellowTop{255, 234, 130}, YellowBottom{238, 184, 40}, YellowLine{160, 112, 10};
-} // namespace tone
+}  // namespace tone
 
 // Outline of a folder body: back with its tab, seen from the front.
 QPainterPath FolderBack(QRectF r);
@@ -43,4 +43,4 @@ QPainterPath Sheet(QRectF r, qreal fold);
 // A plus sign made of two bars of the given thickness.
 QPainterPath Plus(QPointF centre, qreal size, qreal thickness);
 
-} // namespace art
+}  // namespace art

@@ -152,7 +152,7 @@ QImage AppIcon(int size)
     Prepare(p);
     const qreal s = size / 32.0;
     p.scale(s, s);
-    const qreal hair = std::max(1.0, 1.0 / s) ;
+    const qreal hair = std::max(1.0, 1.0 / s);
 
     QPainterPath slide;
     slide.addRoundedRect(QRectF(1, 3, 20, 15), 2, 2);
@@ -179,7 +179,7 @@ QImage AppIcon(int size)
     return img;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<NamedImage> SkinPictures()
 {
@@ -195,4 +195,4 @@ std::vector<NamedImage> SkinPictures()
     };
 }
 
-} // namespace art
+}  // namespace art

@@ -12,4 +12,4 @@ inline const QColor TitleDark{44, 46, 51};
 // the list background (19 x 16) and the application icon in five sizes.
 std::vector<NamedImage> SkinPictures();
 
-} // namespace art
+}  // namespace art

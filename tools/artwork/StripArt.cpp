@@ -23,17 +23,17 @@ QImage VerticalGradient(int w, int h, std::initializer_list<std::pair<qreal, QCo
 
 QImage BottomStrip()
 {
-    return VerticalGradient(700, 38, {{0.0, QColor(74, 178, 156)},
-                                      {0.12, QColor(46, 150, 130)},
-                                      {0.6, QColor(26, 116, 100)},
-                                      {1.0, QColor(16, 88, 76)}});
+    return VerticalGradient(700, 38,
+                            {{0.0, QColor(74, 178, 156)},
+                             {0.12, QColor(46, 150, 130)},
+                             {0.6, QColor(26, 116, 100)},
+                             {1.0, QColor(16, 88, 76)}});
 }
 
 QImage ToolbarBackground()
 {
-    QImage img = VerticalGradient(700, 73, {{0.0, QColor(70, 176, 154)},
-                                            {0.45, QColor(34, 132, 114)},
-                                            {1.0, QColor(18, 92, 80)}});
+    QImage img = VerticalGradient(
+        700, 73, {{0.0, QColor(70, 176, 154)}, {0.45, QColor(34, 132, 114)}, {1.0, QColor(18, 92, 80)}});
     QPainter p(&img);
     Prepare(p);
     // Light sweeps leaning to the right, each brighter at its upper edge.
@@ -82,18 +82,15 @@ QImage SettingBackground()
     return VerticalGradient(4, 33, {{0.0, QColor(200, 236, 228)}, {1.0, QColor(104, 186, 170)}});
 }
 
-} // namespace
+}  // namespace
 
 std::vector<NamedImage> StripPictures()
 {
     return {
-        {"strip/image2.png", BottomStrip()},
-        {"strip/image3.png", ToolbarBackground()},
-        {"strip/image4.png", UnderLine()},
-        {"strip/image9.png", SideStrip(true)},
-        {"strip/image10.png", SideStrip(false)},
-        {"setting/background.png", SettingBackground()},
+        {"strip/image2.png", BottomStrip()},     {"strip/image3.png", ToolbarBackground()},
+        {"strip/image4.png", UnderLine()},       {"strip/image9.png", SideStrip(true)},
+        {"strip/image10.png", SideStrip(false)}, {"setting/background.png", SettingBackground()},
     };
 }
 
-} // namespace art
+}  // namespace art

@@ -8,4 +8,4 @@ namespace art {
 // The opaque strips of the main window and the settings dialog's background.
 std::vector<NamedImage> StripPictures();
 
-} // namespace art
+}  // namespace art

@@ -313,23 +313,16 @@ QImage Browse()
     return img;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<NamedImage> ToolbarPictures()
 {
     return {
-        {"toolbar/add.png", Add()},
-        {"toolbar/adds.png", Adds()},
-        {"toolbar/remove.png", Remove()},
-        {"toolbar/removes.png", Removes()},
-        {"toolbar/check.png", Check()},
-        {"toolbar/setting.png", Setting()},
-        {"toolbar/convert.png", Convert()},
-        {"toolbar/stop.png", Stop()},
-        {"toolbar/help.png", Help()},
-        {"toolbar/home.png", Home()},
-        {"setting/browse.png", Browse()},
+        {"toolbar/add.png", Add()},         {"toolbar/adds.png", Adds()},     {"toolbar/remove.png", Remove()},
+        {"toolbar/removes.png", Removes()}, {"toolbar/check.png", Check()},   {"toolbar/setting.png", Setting()},
+        {"toolbar/convert.png", Convert()}, {"toolbar/stop.png", Stop()},     {"toolbar/help.png", Help()},
+        {"toolbar/home.png", Home()},       {"setting/browse.png", Browse()},
     };
 }
 
-} // namespace art
+}  // namespace art

@@ -21,8 +21,7 @@ DispatchPtr createComObject(std::string_view className)
         throw Error(ErrorCode::UnknownClass, "'" + name + "' is not a registered COM class: " + describeResult(hr));
 
     ComRef<IDispatch> object;
-    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                          object.putVoid());
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch, object.putVoid());
     if (FAILED(hr))
         throw Error(ErrorCode::Failed, "cannot create '" + name + "': " + describeResult(hr));
     return std::make_shared<ComDispatch>(std::move(object), std::move(apartment));

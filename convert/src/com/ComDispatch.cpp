@@ -13,12 +13,9 @@ std::string quoted(std::string_view member) { return "'" + std::string(member) +
 const char* verb(InvokeKind kind)
 {
     switch (kind) {
-    case InvokeKind::Get:
-        return "read";
-    case InvokeKind::Put:
-        return "set";
-    case InvokeKind::Method:
-        break;
+    case InvokeKind::Get: return "read";
+    case InvokeKind::Put: return "set";
+    case InvokeKind::Method: break;
     }
     return "called";
 }
@@ -43,30 +40,26 @@ std::string exceptionReason(EXCEPINFO& e)
     return reason;
 }
 
-[[noreturn]] void throwInvokeFailure(std::string_view member, InvokeKind kind, HRESULT hr, EXCEPINFO& e,
-                                     UINT argErr, std::size_t argCount)
+[[noreturn]] void throwInvokeFailure(std::string_view member, InvokeKind kind, HRESULT hr, EXCEPINFO& e, UINT argErr,
+                                     std::size_t argCount)
 {
     std::string where = quoted(member);
     // argErr counts from the last argument, as rgvarg holds them.
     std::string argument = argErr < argCount ? " (argument " + std::to_string(argCount - argErr) + ")" : "";
     switch (hr) {
-    case DISP_E_EXCEPTION:
-        throw Error(ErrorCode::Failed, where + " failed: " + exceptionReason(e));
+    case DISP_E_EXCEPTION: throw Error(ErrorCode::Failed, where + " failed: " + exceptionReason(e));
     case DISP_E_BADINDEX:
         throw Error(ErrorCode::IndexOutOfRange, where + ": index out of range: " + describeResult(hr));
     case DISP_E_MEMBERNOTFOUND:
-        throw Error(ErrorCode::BadArguments,
-                    where + " cannot be " + verb(kind) + " that way: " + describeResult(hr));
+        throw Error(ErrorCode::BadArguments, where + " cannot be " + verb(kind) + " that way: " + describeResult(hr));
     case DISP_E_TYPEMISMATCH:
     case DISP_E_PARAMNOTFOUND:
     case DISP_E_BADPARAMCOUNT:
     case DISP_E_PARAMNOTOPTIONAL:
     case DISP_E_BADVARTYPE:
     case DISP_E_NONAMEDARGS:
-    case DISP_E_OVERFLOW:
-        throw Error(ErrorCode::BadArguments, where + argument + ": " + describeResult(hr));
-    default:
-        throw Error(ErrorCode::Failed, where + " failed: " + describeResult(hr));
+    case DISP_E_OVERFLOW: throw Error(ErrorCode::BadArguments, where + argument + ": " + describeResult(hr));
+    default: throw Error(ErrorCode::Failed, where + " failed: " + describeResult(hr));
     }
 }
 
@@ -114,8 +107,7 @@ void toVariant(const Value& value, VARIANT& slot, VARIANT& referent, std::string
 
 ComDispatch::ComDispatch(ComRef<IDispatch> object, std::shared_ptr<ComApartment> apartment)
     : m_apartment(std::move(apartment)), m_object(std::move(object))
-{
-}
+{}
 
 Value ComDispatch::invoke(std::string_view member, InvokeKind kind, std::span<const Value> args)
 {
@@ -172,17 +164,13 @@ Value ComDispatch::toValue(VARIANT& v, std::string_view member) const
     }
     switch (V_VT(&v)) {
     case VT_EMPTY:
-    case VT_NULL:
-        return {};
-    case VT_BOOL:
-        return Value(V_BOOL(&v) != VARIANT_FALSE);
-    case VT_BSTR:
-        return Value(textOf(V_BSTR(&v)));
+    case VT_NULL: return {};
+    case VT_BOOL: return Value(V_BOOL(&v) != VARIANT_FALSE);
+    case VT_BSTR: return Value(textOf(V_BSTR(&v)));
     case VT_DISPATCH:
         if (!V_DISPATCH(&v))
             return {};
-        return Value(DispatchPtr(
-            std::make_shared<ComDispatch>(ComRef<IDispatch>::share(V_DISPATCH(&v)), m_apartment)));
+        return Value(DispatchPtr(std::make_shared<ComDispatch>(ComRef<IDispatch>::share(V_DISPATCH(&v)), m_apartment)));
     case VT_UNKNOWN: {
         if (!V_UNKNOWN(&v))
             return {};

@@ -14,40 +14,23 @@ namespace {
 const char* knownResult(HRESULT hr)
 {
     switch (hr) {
-    case DISP_E_UNKNOWNNAME:
-        return "Unknown name.";
-    case DISP_E_MEMBERNOTFOUND:
-        return "Member not found.";
-    case DISP_E_TYPEMISMATCH:
-        return "Type mismatch.";
-    case DISP_E_BADPARAMCOUNT:
-        return "Invalid number of parameters.";
-    case DISP_E_PARAMNOTOPTIONAL:
-        return "Parameter not optional.";
-    case DISP_E_PARAMNOTFOUND:
-        return "Parameter not found.";
-    case DISP_E_BADVARTYPE:
-        return "Bad variable type.";
-    case DISP_E_NONAMEDARGS:
-        return "Does not support named arguments.";
-    case DISP_E_OVERFLOW:
-        return "Out of present range.";
-    case DISP_E_BADINDEX:
-        return "Invalid index.";
-    case CO_E_CLASSSTRING:
-        return "Invalid class string.";
-    case REGDB_E_CLASSNOTREG:
-        return "Class not registered.";
-    case RPC_E_DISCONNECTED:
-        return "The object invoked has disconnected from its clients.";
-    case RPC_E_SERVERFAULT:
-        return "The server threw an exception.";
-    case E_NOINTERFACE:
-        return "No such interface supported.";
-    case E_OUTOFMEMORY:
-        return "Not enough memory.";
-    default:
-        return nullptr;
+    case DISP_E_UNKNOWNNAME: return "Unknown name.";
+    case DISP_E_MEMBERNOTFOUND: return "Member not found.";
+    case DISP_E_TYPEMISMATCH: return "Type mismatch.";
+    case DISP_E_BADPARAMCOUNT: return "Invalid number of parameters.";
+    case DISP_E_PARAMNOTOPTIONAL: return "Parameter not optional.";
+    case DISP_E_PARAMNOTFOUND: return "Parameter not found.";
+    case DISP_E_BADVARTYPE: return "Bad variable type.";
+    case DISP_E_NONAMEDARGS: return "Does not support named arguments.";
+    case DISP_E_OVERFLOW: return "Out of present range.";
+    case DISP_E_BADINDEX: return "Invalid index.";
+    case CO_E_CLASSSTRING: return "Invalid class string.";
+    case REGDB_E_CLASSNOTREG: return "Class not registered.";
+    case RPC_E_DISCONNECTED: return "The object invoked has disconnected from its clients.";
+    case RPC_E_SERVERFAULT: return "The server threw an exception.";
+    case E_NOINTERFACE: return "No such interface supported.";
+    case E_OUTOFMEMORY: return "Not enough memory.";
+    default: return nullptr;
     }
 }
 

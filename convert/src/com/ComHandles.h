@@ -13,8 +13,7 @@
 // Owners of COM references, BSTRs and VARIANTs, so no path forgets a release.
 namespace lectavo::automation::com {
 
-template <class T>
-class ComRef {
+template <class T> class ComRef {
 public:
     ComRef() = default;
     // Takes over a reference the caller already holds.

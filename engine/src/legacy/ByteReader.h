@@ -12,7 +12,8 @@ namespace lectavo::engine::detail::legacy {
 // read fails too, so a caller reads a whole structure and checks once.
 class ByteReader {
 public:
-    explicit ByteReader(std::string_view data, std::size_t pos = 0) : m_data(data), m_pos(pos), m_ok(pos <= data.size()) {}
+    explicit ByteReader(std::string_view data, std::size_t pos = 0) : m_data(data), m_pos(pos), m_ok(pos <= data.size())
+    {}
 
     bool ok() const { return m_ok; }
     std::size_t pos() const { return m_pos; }

@@ -49,10 +49,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ByteSource> memorySource(std::string_view bytes)
-{
-    return std::make_unique<MemorySource>(bytes);
-}
+std::unique_ptr<ByteSource> memorySource(std::string_view bytes) { return std::make_unique<MemorySource>(bytes); }
 
 std::unique_ptr<ByteSource> streamSource(std::unique_ptr<std::istream> stream)
 {

@@ -17,19 +17,19 @@ constexpr std::uint8_t kStorage = 1, kStream = 2, kRoot = 5;
 // Where the header keeps its fields.
 namespace header {
 constexpr std::size_t kSize = 512;
-constexpr std::size_t kSignature = 0x00;            // 8 bytes
-constexpr std::size_t kMajorVersion = 0x1A;         // 16 bits
-constexpr std::size_t kByteOrder = 0x1C;            // 16 bits
-constexpr std::size_t kSectorShift = 0x1E;          // 16 bits
-constexpr std::size_t kMiniSectorShift = 0x20;      // 16 bits
-constexpr std::size_t kFatSectorCount = 0x2C;       // 32 bits each from here
+constexpr std::size_t kSignature = 0x00;        // 8 bytes
+constexpr std::size_t kMajorVersion = 0x1A;     // 16 bits
+constexpr std::size_t kByteOrder = 0x1C;        // 16 bits
+constexpr std::size_t kSectorShift = 0x1E;      // 16 bits
+constexpr std::size_t kMiniSectorShift = 0x20;  // 16 bits
+constexpr std::size_t kFatSectorCount = 0x2C;   // 32 bits each from here
 constexpr std::size_t kFirstDirectorySector = 0x30;
 constexpr std::size_t kMiniStreamCutoff = 0x38;
 constexpr std::size_t kFirstMiniFatSector = 0x3C;
 constexpr std::size_t kMiniFatSectorCount = 0x40;
 constexpr std::size_t kFirstDifatSector = 0x44;
 constexpr std::size_t kDifatSectorCount = 0x48;
-constexpr std::size_t kDifat = 0x4C;                // the first sectors of the allocation table
+constexpr std::size_t kDifat = 0x4C;  // the first sectors of the allocation table
 constexpr std::size_t kDifatEntries = 109;
 }  // namespace header
 
@@ -46,13 +46,9 @@ constexpr std::size_t kStart = 0x74;
 constexpr std::size_t kStreamSize = 0x78;  // 64 bits
 }  // namespace entry
 
-[[noreturn]] void damaged(const std::string& why)
-{
-    throw OpenError(OpenFailure::Damaged, why);
-}
+[[noreturn]] void damaged(const std::string& why) { throw OpenError(OpenFailure::Damaged, why); }
 
-template <typename Value>
-Value readAt(std::string_view s, std::size_t at)
+template <typename Value> Value readAt(std::string_view s, std::size_t at)
 {
     ByteReader r(s, at);
     if constexpr (sizeof(Value) == 1)
@@ -85,14 +81,13 @@ std::vector<std::uint32_t> sectorNumbers(std::string_view bytes)
 bool sameName(const std::u16string& stored, std::string_view wanted)
 {
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-    return stored.size() == wanted.size()
-        && std::equal(stored.begin(), stored.end(), wanted.begin(),
+    return stored.size() == wanted.size() &&
+           std::equal(stored.begin(), stored.end(), wanted.begin(),
                       [&](char16_t a, char b) { return lower(a) == lower(static_cast<unsigned char>(b)); });
 }
 
 // Appends a range to the list, joined to the last one when they touch.
-template <class Extent>
-void extend(std::vector<Extent>& extents, std::uint64_t offset, std::size_t length)
+template <class Extent> void extend(std::vector<Extent>& extents, std::uint64_t offset, std::size_t length)
 {
     if (!extents.empty() && extents.back().offset + extents.back().length == offset)
         extents.back().length += length;
@@ -102,15 +97,9 @@ void extend(std::vector<Extent>& extents, std::uint64_t offset, std::size_t leng
 
 }  // namespace
 
-CompoundFile::CompoundFile(std::string_view bytes) : m_source(memorySource(bytes))
-{
-    open();
-}
+CompoundFile::CompoundFile(std::string_view bytes) : m_source(memorySource(bytes)) { open(); }
 
-CompoundFile::CompoundFile(std::unique_ptr<ByteSource> source) : m_source(std::move(source))
-{
-    open();
-}
+CompoundFile::CompoundFile(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) { open(); }
 
 void CompoundFile::open()
 {
@@ -271,8 +260,8 @@ void CompoundFile::readDirectory()
             e.size &= 0xFFFFFFFFu;  // version 3 writers may leave garbage in the high half
         const std::size_t chars = std::min<std::size_t>(nameBytes / 2, 32);
         for (std::size_t c = 0; c + 1 < chars; ++c)
-            e.name += char16_t(static_cast<unsigned char>(rawName[2 * c])
-                               | static_cast<unsigned char>(rawName[2 * c + 1]) << 8);
+            e.name += char16_t(static_cast<unsigned char>(rawName[2 * c]) |
+                               static_cast<unsigned char>(rawName[2 * c + 1]) << 8);
         m_entries.push_back(std::move(e));
     }
     if (m_entries[0].type != kRoot)
@@ -350,10 +339,7 @@ std::optional<std::uint32_t> CompoundFile::find(std::string_view path) const
     }
 }
 
-bool CompoundFile::has(std::string_view path) const
-{
-    return find(path).has_value();
-}
+bool CompoundFile::has(std::string_view path) const { return find(path).has_value(); }
 
 bool CompoundFile::isStorage(std::string_view path) const
 {

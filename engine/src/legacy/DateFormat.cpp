@@ -56,7 +56,9 @@ std::string form(const CivilTime& t, unsigned format)
     case 5: f << month << " " << year2; break;
     case 6: f << mon << "-" << year2; break;
     case 7: f << t.month << "/" << t.day << "/" << t.year << " " << hour12 << ":" << minutes << amPm; break;
-    case 8: f << t.month << "/" << t.day << "/" << t.year << " " << hour12 << ":" << minutes << ":" << seconds << amPm; break;
+    case 8:
+        f << t.month << "/" << t.day << "/" << t.year << " " << hour12 << ":" << minutes << ":" << seconds << amPm;
+        break;
     case 9: f << t.hour << ":" << minutes; break;
     case 10: f << t.hour << ":" << minutes << ":" << seconds; break;
     case 11: f << hour12 << ":" << minutes << amPm; break;
@@ -70,8 +72,8 @@ std::string form(const CivilTime& t, unsigned format)
 
 std::optional<CivilTime> localTime(std::uint64_t fileTime)
 {
-    const std::time_t seconds = static_cast<std::time_t>(static_cast<std::int64_t>(fileTime / kTicksPerSecond)
-                                                         - kSecondsBefore1970);
+    const std::time_t seconds = static_cast<std::time_t>(static_cast<std::int64_t>(fileTime / kTicksPerSecond) -
+                                                         kSecondsBefore1970);
     std::tm tm{};
 #ifdef _WIN32
     if (localtime_s(&tm, &seconds) != 0)

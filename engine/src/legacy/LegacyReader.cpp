@@ -33,11 +33,11 @@ constexpr std::uint16_t kFirstConnector = 32, kLastConnector = 40;
 constexpr std::uint32_t kFlagGroup = 0x1, kFlagDeleted = 0x8, kFlagOle = 0x10, kFlagConnector = 0x100;
 
 // The instances of the records the reader tells apart by instance.
-constexpr std::uint16_t kSlideListOfSlides = 0;    // SlideListWithText: 1 masters, 2 notes
+constexpr std::uint16_t kSlideListOfSlides = 0;       // SlideListWithText: 1 masters, 2 notes
 constexpr std::uint16_t kHeadersFootersOfSlides = 3;  // HeadersFooters: 4 notes
 
 // Where a record header and the atoms' bodies keep the fields the reader takes.
-constexpr std::size_t kRecordTypeOffset = 2;   // after the version and instance
+constexpr std::size_t kRecordTypeOffset = 2;  // after the version and instance
 constexpr std::size_t kRecordHeaderSize = 8;
 constexpr std::size_t kFirstSlideNumberOffset = 32;  // DocumentAtom: after the sizes, zoom and two persist ids
 namespace current_user {
@@ -59,10 +59,7 @@ constexpr std::size_t kMaxSlides = 65536;
 // Text shown may exceed text stored only through fields; beyond this, shapes share text they should not.
 constexpr std::size_t kTextBudget = std::size_t(16) << 20;
 
-[[noreturn]] void damaged(const std::string& why)
-{
-    throw OpenError(OpenFailure::Damaged, why);
-}
+[[noreturn]] void damaged(const std::string& why) { throw OpenError(OpenFailure::Damaged, why); }
 
 class PresentationReader {
 public:
@@ -191,8 +188,8 @@ private:
                 break;
             offset = previous;
         }
-        if (m_cryptSessionId != 0 && m_persist.count(m_cryptSessionId)
-            && recordAt(m_stream, m_persist[m_cryptSessionId]).type == kCryptSession10)
+        if (m_cryptSessionId != 0 && m_persist.count(m_cryptSessionId) &&
+            recordAt(m_stream, m_persist[m_cryptSessionId]).type == kCryptSession10)
             throw OpenError(OpenFailure::PasswordProtected);
     }
 
@@ -313,9 +310,9 @@ private:
         if (flags & kFlagDeleted)
             return;
         Shape shape;
-        shape.hasTextFrame = !(flags & (kFlagGroup | kFlagOle | kFlagConnector)) && !ole && shapeType != kLine
-            && shapeType != kPictureFrame && shapeType != kHostControl
-            && !(shapeType >= kFirstConnector && shapeType <= kLastConnector);
+        shape.hasTextFrame = !(flags & (kFlagGroup | kFlagOle | kFlagConnector)) && !ole && shapeType != kLine &&
+                             shapeType != kPictureFrame && shapeType != kHostControl &&
+                             !(shapeType >= kFirstConnector && shapeType <= kLastConnector);
         if (shape.hasTextFrame && hasText)
             shape.text = shownText(outline ? *outline : text, fields, m_textBudget);
         out.shapes.push_back(std::move(shape));
@@ -423,10 +420,7 @@ Document readCompoundFile(const CompoundFile& file)
 }  // namespace
 }  // namespace legacy
 
-Document readLegacy(std::string_view bytes)
-{
-    return legacy::readCompoundFile(legacy::CompoundFile(bytes));
-}
+Document readLegacy(std::string_view bytes) { return legacy::readCompoundFile(legacy::CompoundFile(bytes)); }
 
 Document readLegacyFile(std::unique_ptr<std::istream> file)
 {

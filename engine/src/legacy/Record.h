@@ -28,7 +28,8 @@ public:
     // file's records are each walked once, so a file whose records are shared
     // between containers cannot make the walk grow beyond its size.
     explicit RecordList(std::string_view body, std::size_t* budget = nullptr) : m_body(body), m_budget(budget) {}
-    // The next record, false at the end; throws OpenError(Damaged) when a record overruns the body or the budget is spent.
+    // The next record, false at the end; throws OpenError(Damaged) when a record overruns the body or the budget is
+    // spent.
     bool next(Record& out);
     // The first record of that type from the current position on, false when none is left.
     bool find(std::uint16_t type, Record& out);

@@ -11,10 +11,7 @@ namespace lectavo::engine::detail::legacy {
 
 namespace {
 
-bool byPosition(const Field& a, const Field& b)
-{
-    return a.position < b.position;
-}
+bool byPosition(const Field& a, const Field& b) { return a.position < b.position; }
 
 }  // namespace
 
@@ -59,10 +56,7 @@ bool addTextRecord(const Record& rec, StoredText& into)
     return true;
 }
 
-void orderFields(StoredText& text)
-{
-    std::stable_sort(text.fields.begin(), text.fields.end(), byPosition);
-}
+void orderFields(StoredText& text) { std::stable_sort(text.fields.begin(), text.fields.end(), byPosition); }
 
 std::u16string shownText(const StoredText& stored, const FieldValues& values, std::size_t& budget)
 {

@@ -14,7 +14,10 @@ constexpr zip_uint64_t kWindow = 64 * 1024;
 
 class FileReader {
 public:
-    FileReader(std::ifstream file, zip_uint64_t size) : m_file(std::move(file)), m_size(size) { zip_error_init(&m_error); }
+    FileReader(std::ifstream file, zip_uint64_t size) : m_file(std::move(file)), m_size(size)
+    {
+        zip_error_init(&m_error);
+    }
     ~FileReader() { zip_error_fini(&m_error); }
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
@@ -22,13 +25,9 @@ public:
     zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command)
     {
         switch (command) {
-        case ZIP_SOURCE_OPEN:
-            m_offset = 0;
-            return 0;
-        case ZIP_SOURCE_READ:
-            return read(static_cast<char*>(data), length);
-        case ZIP_SOURCE_CLOSE:
-            return 0;
+        case ZIP_SOURCE_OPEN: m_offset = 0; return 0;
+        case ZIP_SOURCE_READ: return read(static_cast<char*>(data), length);
+        case ZIP_SOURCE_CLOSE: return 0;
         case ZIP_SOURCE_STAT: {
             if (length < sizeof(zip_stat_t)) {
                 zip_error_set(&m_error, ZIP_ER_INVAL, 0);
@@ -40,8 +39,7 @@ public:
             stat->valid |= ZIP_STAT_SIZE;
             return sizeof(zip_stat_t);
         }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&m_error, data, length);
         case ZIP_SOURCE_SEEK: {
             const zip_int64_t offset = zip_source_seek_compute_offset(m_offset, m_size, data, length, &m_error);
             if (offset < 0)
@@ -49,15 +47,12 @@ public:
             m_offset = static_cast<zip_uint64_t>(offset);
             return 0;
         }
-        case ZIP_SOURCE_TELL:
-            return static_cast<zip_int64_t>(m_offset);
+        case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(m_offset);
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                                   ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
                                                   ZIP_SOURCE_SUPPORTS, -1);
-        default:
-            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
+        default: zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0); return -1;
         }
     }
 

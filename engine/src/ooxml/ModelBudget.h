@@ -30,8 +30,8 @@ public:
     void checkText(std::uint64_t units) const
     {
         if (units > m_textLimit - m_text)
-            throw OpenError(OpenFailure::TooLarge, "the presentation holds more than " + std::to_string(m_textLimit) +
-                                                       " characters of text");
+            throw OpenError(OpenFailure::TooLarge,
+                            "the presentation holds more than " + std::to_string(m_textLimit) + " characters of text");
     }
 
     void addText(std::uint64_t units)

@@ -91,8 +91,9 @@ Ns Scope::resolve(std::string_view prefix) const
         if (s->m_overflow) {
             for (pugi::xml_attribute a = s->m_element.first_attribute(); a; a = a.next_attribute()) {
                 std::string_view n = a.name();
-                if (prefix.empty() ? n == kXmlns
-                                   : (n.size() == prefix.size() + 6 && n.starts_with("xmlns:") && n.substr(6) == prefix))
+                if (prefix.empty()
+                        ? n == kXmlns
+                        : (n.size() == prefix.size() + 6 && n.starts_with("xmlns:") && n.substr(6) == prefix))
                     return classifyNamespace(a.value());
             }
         }

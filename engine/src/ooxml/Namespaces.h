@@ -65,7 +65,7 @@ private:
     };
     static constexpr int kInline = 12;
 
-    const Scope* m_parent;  // the nearest enclosing scope that declares a prefix
+    const Scope* m_parent;     // the nearest enclosing scope that declares a prefix
     pugi::xml_node m_element;  // when it declares more than kInline prefixes
     Binding m_bindings[kInline];
     int m_count = 0;

@@ -131,7 +131,8 @@ public:
             if (!readSlide(root, numberOf(slides.front()), first, budget, fields))
                 throw OpenError(OpenFailure::Damaged, "the part /" + name + " is not a slide");
             for (std::size_t i = 1; i < slides.size(); ++i)
-                document.slides[slides[i]] = renumbered(first, fields, numberOf(slides.front()), numberOf(slides[i]), budget);
+                document.slides[slides[i]] = renumbered(first, fields, numberOf(slides.front()), numberOf(slides[i]),
+                                                        budget);
         }
         return document;
     }
@@ -183,7 +184,8 @@ private:
         bool overridden = false;
         for (pugi::xml_node entry = types.first_child(); entry; entry = entry.next_sibling()) {
             const std::string_view kind = localPart(entry.name());
-            if (kind == "Override" && !overridden && text::equalsIgnoringAsciiCase(entry.attribute("PartName").value(), partName)) {
+            if (kind == "Override" && !overridden &&
+                text::equalsIgnoringAsciiCase(entry.attribute("PartName").value(), partName)) {
                 byOverride = entry.attribute("ContentType").value();
                 overridden = true;
             } else if (kind == "Default" && byDefault.empty() &&
@@ -195,9 +197,8 @@ private:
         for (std::string_view known : kMainContentTypes)
             if (text::equalsIgnoringAsciiCase(type, known))
                 return;
-        throw OpenError(OpenFailure::NotAPresentation,
-                        type.empty() ? "the main part has no content type"
-                                     : "the main part is of type " + std::string(type));
+        throw OpenError(OpenFailure::NotAPresentation, type.empty() ? "the main part has no content type"
+                                                                    : "the main part is of type " + std::string(type));
     }
 
     std::vector<std::string> slidePartNames(const std::string& mainPart, int& firstNumber)
@@ -266,7 +267,8 @@ private:
             rel.kind = isRelationshipType(type, "officeDocument") ? RelationshipKind::OfficeDocument
                        : isRelationshipType(type, "slide")        ? RelationshipKind::Slide
                                                                   : RelationshipKind::Other;
-            if (rel.kind != RelationshipKind::Other && !text::equalsIgnoringAsciiCase(r.attribute("TargetMode").value(), "External"))
+            if (rel.kind != RelationshipKind::Other &&
+                !text::equalsIgnoringAsciiCase(r.attribute("TargetMode").value(), "External"))
                 rel.target = resolveTarget(sourceFolder, r.attribute("Target").value());
             const char* id = r.attribute("Id").value();
             const auto [it, added] = rels.byId.emplace(id, std::move(rel));

@@ -33,12 +33,9 @@ private:
     switch (zip_error_code_zip(error.get())) {
     case ZIP_ER_OPEN:
     case ZIP_ER_NOENT:
-    case ZIP_ER_READ:
-        throw OpenError(OpenFailure::CannotRead, error.text());
-    case ZIP_ER_MEMORY:
-        throw OpenError(OpenFailure::TooLarge, error.text());
-    default:
-        throw OpenError(OpenFailure::Damaged, "the zip container cannot be read (" + error.text() + ")");
+    case ZIP_ER_READ: throw OpenError(OpenFailure::CannotRead, error.text());
+    case ZIP_ER_MEMORY: throw OpenError(OpenFailure::TooLarge, error.text());
+    default: throw OpenError(OpenFailure::Damaged, "the zip container cannot be read (" + error.text() + ")");
     }
 }
 
@@ -56,9 +53,12 @@ zip_t* openSource(zip_source_t* source, ZipError& error)
 std::string percentDecoded(const std::string& name)
 {
     auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
     };
     std::string out;
@@ -80,8 +80,8 @@ constexpr std::uint64_t kFirstRead = std::uint64_t(1) << 20;
 // sizes at most kFirstRead.
 bool wholeReadable(const zip_stat_t& stat)
 {
-    constexpr zip_uint64_t kNeeded =
-        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                                     ZIP_STAT_ENCRYPTION_METHOD;
     return (stat.valid & kNeeded) == kNeeded && stat.comp_method == ZIP_CM_DEFLATE &&
            stat.encryption_method == ZIP_EM_NONE && stat.size > 0 && stat.size <= kFirstRead &&
            stat.comp_size <= kFirstRead;
@@ -102,7 +102,8 @@ Package::Package(zip* z, const Limits& limits) : m_zip(z), m_limits(limits)
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(entries); ++i) {
         const char* name = zip_get_name(z, i, ZIP_FL_ENC_RAW);
         if (!name)
-            throw OpenError(OpenFailure::Damaged, "the zip directory cannot be read (" + std::string(zip_strerror(z)) + ")");
+            throw OpenError(OpenFailure::Damaged,
+                            "the zip directory cannot be read (" + std::string(zip_strerror(z)) + ")");
         const auto [it, added] = m_entries.emplace(text::lowerAscii(name), i);
         if (!added) {
             const char* first = zip_get_name(z, it->second, ZIP_FL_ENC_RAW);
@@ -152,7 +153,8 @@ void Package::read(std::uint64_t entry, const std::string& name, std::string& ou
     const std::uint64_t partLimit = std::min(m_limits.partBytes, m_limits.totalBytes - m_inflated);
     const bool sized = zip_stat_index(m_zip.get(), entry, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
     if (sized && stat.size > m_limits.partBytes)
-        throw OpenError(OpenFailure::TooLarge, "the part /" + name + " inflates to " + std::to_string(stat.size) + " bytes");
+        throw OpenError(OpenFailure::TooLarge,
+                        "the part /" + name + " inflates to " + std::to_string(stat.size) + " bytes");
     if (sized && stat.size > partLimit)
         throw OpenError(OpenFailure::TooLarge, "with /" + name + " the parts read inflate beyond " +
                                                    std::to_string(m_limits.totalBytes) + " bytes");
@@ -188,8 +190,8 @@ void Package::read(std::uint64_t entry, const std::string& name, std::string& ou
             if (sized)
                 throw OpenError(OpenFailure::Damaged, "the part /" + name + " inflates beyond the " +
                                                           std::to_string(stat.size) + " bytes its entry declares");
-            throw OpenError(OpenFailure::TooLarge, "the part /" + name + " inflates beyond " +
-                                                       std::to_string(partLimit) + " bytes");
+            throw OpenError(OpenFailure::TooLarge,
+                            "the part /" + name + " inflates beyond " + std::to_string(partLimit) + " bytes");
         }
     }
     if (sized && used != stat.size)
@@ -221,7 +223,7 @@ bool Package::readWhole(std::uint64_t entry, const zip_stat_t& stat, std::string
     }
     {
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_zip.get(), entry, ZIP_FL_COMPRESSED),
-                                                              zip_fclose);
+                                                               zip_fclose);
         if (!file)
             return false;
         std::size_t used = 0;

@@ -16,7 +16,8 @@ void appendText(std::u16string& out, pugi::xml_node t)
 {
     for (pugi::xml_node c = t.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            text::appendFromUtf8(out, c.value(), [](std::u16string& o, unsigned char) { o += char16_t(text::kReplacementCharacter); });
+            text::appendFromUtf8(out, c.value(),
+                                 [](std::u16string& o, unsigned char) { o += char16_t(text::kReplacementCharacter); });
 }
 
 // Namespaces are resolved only for elements whose local name matches: most are passed over on the name alone.
@@ -71,8 +72,7 @@ class SlideWalk {
 public:
     SlideWalk(int number, Slide& out, ModelBudget& budget, std::vector<NumberField>& fields)
         : m_out(out), m_number(digitsOf(number)), m_budget(budget), m_fields(fields)
-    {
-    }
+    {}
 
     void shapes(const Scope& scope, pugi::xml_node container)
     {

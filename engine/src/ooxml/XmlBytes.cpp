@@ -82,8 +82,8 @@ std::string utf8FromUtf16(std::string_view b, bool bigEndian, const std::string&
         }
         text::appendUtf8(out, code);
         if (out.size() > maxBytes)
-            throw OpenError(OpenFailure::TooLarge, "the part /" + part + " exceeds " + std::to_string(maxBytes) +
-                                                       " bytes as UTF-8");
+            throw OpenError(OpenFailure::TooLarge,
+                            "the part /" + part + " exceeds " + std::to_string(maxBytes) + " bytes as UTF-8");
     }
     return out;
 }
@@ -122,7 +122,9 @@ void checkDeclaration(std::string_view text, Encoding stored, const std::string&
     if (declared.empty())
         return;
     const bool utf8 = text::equalsIgnoringAsciiCase(declared, "utf-8");
-    const bool utf16 = text::equalsIgnoringAsciiCase(declared, "utf-16") || text::equalsIgnoringAsciiCase(declared, "utf-16le") || text::equalsIgnoringAsciiCase(declared, "utf-16be");
+    const bool utf16 = text::equalsIgnoringAsciiCase(declared, "utf-16") ||
+                       text::equalsIgnoringAsciiCase(declared, "utf-16le") ||
+                       text::equalsIgnoringAsciiCase(declared, "utf-16be");
     if (!utf8 && !utf16)
         damaged(part, "declares the encoding " + quoted(declared) + " (a part is UTF-8 or UTF-16)");
     if (utf16 != (stored != Encoding::Utf8))
@@ -151,8 +153,7 @@ class Scanner {
 public:
     Scanner(std::string_view text, const std::string& part)
         : m_begin(reinterpret_cast<const Byte*>(text.data())), m_end(m_begin + text.size()), m_part(part)
-    {
-    }
+    {}
 
     // Counts the '<' and '=' of the text, even those in the comments, CDATA sections and
     // instructions that make no node.
@@ -182,7 +183,8 @@ public:
             auto same = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
             tags = _mm_sub_epi8(tags, same('<'));
             equals = _mm_sub_epi8(equals, same('='));
-            const __m128i marked = _mm_or_si128(_mm_or_si128(same('\0'), same('&')), _mm_or_si128(same('!'), same('?')));
+            const __m128i marked = _mm_or_si128(_mm_or_si128(same('\0'), same('&')),
+                                                _mm_or_si128(same('!'), same('?')));
             return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, marked))));
         };
         while (m_end - p >= 64) {
@@ -224,13 +226,10 @@ private:
     const Byte* after(const Byte* p) const
     {
         switch (*p) {
-        case '&':
-            return afterReference(p);
+        case '&': return afterReference(p);
         case '!':
-        case '?':
-            return p > m_begin && p[-1] == '<' ? afterSection(p - 1) : p + 1;
-        default:
-            return afterCharacter(p);
+        case '?': return p > m_begin && p[-1] == '<' ? afterSection(p - 1) : p + 1;
+        default: return afterCharacter(p);
         }
     }
 
@@ -238,7 +237,8 @@ private:
     {
         if (*p == 0)
             damaged(m_part, "holds a NUL character at offset " + std::to_string(p - m_begin));
-        const std::size_t n = text::decodeUtf8Sequence(std::string_view(reinterpret_cast<const char*>(p), m_end - p)).length;
+        const std::size_t n =
+            text::decodeUtf8Sequence(std::string_view(reinterpret_cast<const char*>(p), m_end - p)).length;
         if (n == 0)
             damaged(m_part, "is not valid UTF-8 (at offset " + std::to_string(p - m_begin) + ")");
         return p + n;

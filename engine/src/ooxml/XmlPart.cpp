@@ -50,12 +50,11 @@ pugi::xml_node XmlPart::load(Package& package, std::uint64_t entry, const std::s
     package.read(entry, name, m_bytes);
     const std::uint64_t tags = prepareXml(m_bytes, name, limits);
     const unsigned maxDepth = limits.xmlDepth;
-    const pugi::xml_parse_result result =
-        m_document.load_buffer_inplace(m_bytes.data(), m_bytes.size(), kParseFlags, pugi::encoding_utf8);
+    const pugi::xml_parse_result result = m_document.load_buffer_inplace(m_bytes.data(), m_bytes.size(), kParseFlags,
+                                                                         pugi::encoding_utf8);
     if (!result)
-        throw OpenError(OpenFailure::Damaged, "the part /" + name + " is not well-formed XML (" +
-                                                  result.description() + " at offset " +
-                                                  std::to_string(result.offset) + ")");
+        throw OpenError(OpenFailure::Damaged, "the part /" + name + " is not well-formed XML (" + result.description() +
+                                                  " at offset " + std::to_string(result.offset) + ")");
     pugi::xml_node root;
     for (pugi::xml_node child = m_document.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_doctype)
@@ -72,8 +71,8 @@ pugi::xml_node XmlPart::load(Package& package, std::uint64_t entry, const std::s
     DepthProbe probe(maxDepth);
     m_document.traverse(probe);
     if (probe.exceeded())
-        throw OpenError(OpenFailure::Damaged, "the part /" + name + " nests deeper than " + std::to_string(maxDepth) +
-                                                  " levels");
+        throw OpenError(OpenFailure::Damaged,
+                        "the part /" + name + " nests deeper than " + std::to_string(maxDepth) + " levels");
     return root;
 }
 

@@ -11,10 +11,9 @@ namespace lectavo::deckwriter {
 namespace {
 
 constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr const char* kNs =
-    " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
-    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
-    " xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+constexpr const char* kNs = " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+                            " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+                            " xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
 constexpr const char* kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 struct KindInfo {
@@ -115,8 +114,7 @@ std::string shapeXml(const TextShape& shape, int id, int textBoxIndex)
                "<p:spPr/>" +
                textBody(shape.text, false) + "</p:sp>";
     case Role::SlideNumber:
-        return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + sid + "\" name=\"Slide Number Placeholder " +
-               std::to_string(id - 1) +
+        return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + sid + "\" name=\"Slide Number Placeholder " + std::to_string(id - 1) +
                "\"/><p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"sldNum\" sz=\"quarter\" "
                "idx=\"12\"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:fld "
                "id=\"{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}\" type=\"slidenum\"><a:rPr lang=\"en-US\"/><a:t>" +
@@ -127,8 +125,7 @@ std::string shapeXml(const TextShape& shape, int id, int textBoxIndex)
                offset(838200 + 400000L * (textBoxIndex % 8), 4800000, 1200000, 800000) +
                "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr>" +
                (shape.text.empty() ? std::string() : textBody(shape.text, false)) + "</p:sp>";
-    case Role::TextBox:
-        break;
+    case Role::TextBox: break;
     }
     const long row = textBoxIndex % 12;
     return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + sid + "\" name=\"TextBox " + std::to_string(id - 1) +
@@ -184,8 +181,9 @@ std::string placeholderTree(bool master)
     return "<p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>"
            "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"0\" "
            "cy=\"0\"/></a:xfrm></p:grpSpPr>" +
-           placeholderShape(2, "Title Placeholder 1", typeTitle, 838200, 365125, 10515600, 1325563,
-                            "<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>Click to edit Master title style</a:t></a:r></a:p>") +
+           placeholderShape(
+               2, "Title Placeholder 1", typeTitle, 838200, 365125, 10515600, 1325563,
+               "<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>Click to edit Master title style</a:t></a:r></a:p>") +
            placeholderShape(3, "Text Placeholder 2", typeBody, 838200, 1825625, 10515600, 4351338, levels) +
            placeholderShape(4, "Slide Number Placeholder 3", typeNumber, 8610600, 6356350, 2743200, 365125,
                             "<a:p><a:fld id=\"{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}\" type=\"slidenum\"><a:rPr "
@@ -199,8 +197,8 @@ std::string levelStyle(int level, int size, bool bullet)
     const long margin = bullet ? 228600 + 457200L * (level - 1) : 0;
     return "<a:lvl" + n + "pPr marL=\"" + std::to_string(margin) + "\" indent=\"" + (bullet ? "-228600" : "0") +
            "\" algn=\"l\" defTabSz=\"914400\" rtl=\"0\" eaLnBrk=\"1\" latinLnBrk=\"0\" hangingPunct=\"1\">" +
-           (bullet ? "<a:buFont typeface=\"Arial\"/><a:buChar char=\"&#8226;\"/>" : "<a:buNone/>") +
-           "<a:defRPr sz=\"" + std::to_string(size) +
+           (bullet ? "<a:buFont typeface=\"Arial\"/><a:buChar char=\"&#8226;\"/>" : "<a:buNone/>") + "<a:defRPr sz=\"" +
+           std::to_string(size) +
            "\" kern=\"1200\"><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill><a:latin typeface=\"+mn-lt\"/>"
            "<a:ea typeface=\"+mn-ea\"/><a:cs typeface=\"+mn-cs\"/></a:defRPr></a:lvl" +
            n + "pPr>";
@@ -214,8 +212,7 @@ std::string masterXml()
         other += levelStyle(level, 1800, false);
     }
     return std::string(kDecl) + "<p:sldMaster" + kNs +
-           "><p:cSld><p:bg><p:bgRef idx=\"1001\"><a:schemeClr val=\"bg1\"/></p:bgRef></p:bg>" +
-           placeholderTree(true) +
+           "><p:cSld><p:bg><p:bgRef idx=\"1001\"><a:schemeClr val=\"bg1\"/></p:bgRef></p:bg>" + placeholderTree(true) +
            "</p:cSld><p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" "
            "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" "
            "hlink=\"hlink\" folHlink=\"folHlink\"/><p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" "
@@ -229,8 +226,9 @@ std::string masterXml()
 
 std::string layoutXml()
 {
-    return std::string(kDecl) + "<p:sldLayout" + kNs + " type=\"obj\" preserve=\"1\"><p:cSld name=\"Title and Content\">" +
-           placeholderTree(false) + "</p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>";
+    return std::string(kDecl) + "<p:sldLayout" + kNs +
+           " type=\"obj\" preserve=\"1\"><p:cSld name=\"Title and Content\">" + placeholderTree(false) +
+           "</p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>";
 }
 
 std::string themeXml()
@@ -272,8 +270,9 @@ std::string presentationXml(const DeckContent& deck)
             out += "<p:sldId id=\"" + std::to_string(256 + i) + "\" r:id=\"rId" + std::to_string(10 + i) + "\"/>";
         out += "</p:sldIdLst>";
     }
-    return out + "<p:sldSz cx=\"12192000\" cy=\"6858000\"/><p:notesSz cx=\"6858000\" cy=\"9144000\"/>"
-                 "<p:defaultTextStyle>" +
+    return out +
+           "<p:sldSz cx=\"12192000\" cy=\"6858000\"/><p:notesSz cx=\"6858000\" cy=\"9144000\"/>"
+           "<p:defaultTextStyle>" +
            levelStyle(1, 1800, false) + "</p:defaultTextStyle></p:presentation>";
 }
 
@@ -301,34 +300,47 @@ std::vector<Part> deckParts(const DeckContent& deck)
     std::vector<Part> parts;
     const std::size_t slideCount = deck.slides.size();
 
-    std::string types = std::string(kDecl) +
-                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Default Extension=\"png\" ContentType=\"image/png\"/>"
-                        "<Override PartName=\"/ppt/presentation.xml\" ContentType=\"" +
-                        std::string(kKinds[static_cast<std::size_t>(deck.kind)].contentType) + "\"/>";
+    std::string types =
+        std::string(kDecl) +
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+        "<Override PartName=\"/ppt/presentation.xml\" ContentType=\"" +
+        std::string(kKinds[static_cast<std::size_t>(deck.kind)].contentType) + "\"/>";
     const std::string pml = "application/vnd.openxmlformats-officedocument.presentationml.";
     for (std::size_t i = 1; i <= slideCount; ++i)
         types += "<Override PartName=\"/ppt/slides/slide" + std::to_string(i) + ".xml\" ContentType=\"" + pml +
                  "slide+xml\"/>";
-    types += "<Override PartName=\"/ppt/slideMasters/slideMaster1.xml\" ContentType=\"" + pml + "slideMaster+xml\"/>"
-             "<Override PartName=\"/ppt/slideLayouts/slideLayout1.xml\" ContentType=\"" + pml + "slideLayout+xml\"/>"
-             "<Override PartName=\"/ppt/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
-             "<Override PartName=\"/ppt/presProps.xml\" ContentType=\"" + pml + "presProps+xml\"/>"
-             "<Override PartName=\"/ppt/viewProps.xml\" ContentType=\"" + pml + "viewProps+xml\"/>"
-             "<Override PartName=\"/ppt/tableStyles.xml\" ContentType=\"" + pml + "tableStyles+xml\"/>"
-             "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
-             "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+    types += "<Override PartName=\"/ppt/slideMasters/slideMaster1.xml\" ContentType=\"" + pml +
+             "slideMaster+xml\"/>"
+             "<Override PartName=\"/ppt/slideLayouts/slideLayout1.xml\" ContentType=\"" +
+             pml +
+             "slideLayout+xml\"/>"
+             "<Override PartName=\"/ppt/theme/theme1.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
+             "<Override PartName=\"/ppt/presProps.xml\" ContentType=\"" +
+             pml +
+             "presProps+xml\"/>"
+             "<Override PartName=\"/ppt/viewProps.xml\" ContentType=\"" +
+             pml +
+             "viewProps+xml\"/>"
+             "<Override PartName=\"/ppt/tableStyles.xml\" ContentType=\"" +
+             pml +
+             "tableStyles+xml\"/>"
+             "<Override PartName=\"/docProps/core.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+             "<Override PartName=\"/docProps/app.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
              "</Types>";
     parts.push_back({"[Content_Types].xml", std::move(types)});
 
-    parts.push_back({"_rels/.rels",
-                     relationships(relationship(1, "officeDocument", "ppt/presentation.xml") +
-                                   "<Relationship Id=\"rId2\" "
-                                   "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-                                   "core-properties\" Target=\"docProps/core.xml\"/>" +
-                                   relationship(3, "extended-properties", "docProps/app.xml"))});
+    parts.push_back(
+        {"_rels/.rels", relationships(relationship(1, "officeDocument", "ppt/presentation.xml") +
+                                      "<Relationship Id=\"rId2\" "
+                                      "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+                                      "core-properties\" Target=\"docProps/core.xml\"/>" +
+                                      relationship(3, "extended-properties", "docProps/app.xml"))});
     parts.push_back({"docProps/core.xml",
                      std::string(kDecl) +
                          "<cp:coreProperties "
@@ -339,11 +351,12 @@ std::vector<Part> deckParts(const DeckContent& deck)
                          "</dc:title><dc:creator>lectavo-deckwriter</dc:creator><dcterms:created "
                          "xsi:type=\"dcterms:W3CDTF\">2026-01-01T00:00:00Z</dcterms:created><dcterms:modified "
                          "xsi:type=\"dcterms:W3CDTF\">2026-01-01T00:00:00Z</dcterms:modified></cp:coreProperties>"});
-    parts.push_back({"docProps/app.xml",
-                     std::string(kDecl) +
-                         "<Properties "
-                         "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\"><Slides>" +
-                         std::to_string(slideCount) + "</Slides></Properties>"});
+    parts.push_back(
+        {"docProps/app.xml",
+         std::string(kDecl) +
+             "<Properties "
+             "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\"><Slides>" +
+             std::to_string(slideCount) + "</Slides></Properties>"});
 
     std::string presentationRels = relationship(1, "slideMaster", "slideMasters/slideMaster1.xml") +
                                    relationship(2, "theme", "theme/theme1.xml") +
@@ -351,7 +364,8 @@ std::vector<Part> deckParts(const DeckContent& deck)
                                    relationship(4, "viewProps", "viewProps.xml") +
                                    relationship(5, "tableStyles", "tableStyles.xml");
     for (std::size_t i = 0; i < slideCount; ++i)
-        presentationRels += relationship(10 + static_cast<int>(i), "slide", "slides/slide" + std::to_string(i + 1) + ".xml");
+        presentationRels += relationship(10 + static_cast<int>(i), "slide",
+                                         "slides/slide" + std::to_string(i + 1) + ".xml");
     parts.push_back({"ppt/presentation.xml", presentationXml(deck)});
     parts.push_back({"ppt/_rels/presentation.xml.rels", relationships(presentationRels)});
     parts.push_back({"ppt/presProps.xml", std::string(kDecl) + "<p:presentationPr" + kNs + "/>"});

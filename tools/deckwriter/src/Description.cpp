@@ -59,7 +59,8 @@ DeckContent parseDescription(std::string_view description)
             continue;
         const std::size_t colon = raw.find(':');
         const std::string_view keyword = trimmed(raw.substr(0, std::min(colon, raw.size())));
-        const std::string_view value = colon == std::string_view::npos ? std::string_view() : trimmed(raw.substr(colon + 1));
+        const std::string_view value = colon == std::string_view::npos ? std::string_view()
+                                                                       : trimmed(raw.substr(colon + 1));
         using Role = TextShape::Role;
         if (keyword == "deck") {
             deck.title = unescaped(value, line);
@@ -83,14 +84,17 @@ DeckContent parseDescription(std::string_view description)
         } else if (keyword == "shape") {
             current().shapes.push_back({Role::Rectangle, unescaped(value, line)});
         } else if (keyword == "number") {
-            current().shapes.push_back({Role::SlideNumber, value.empty() ? std::string("<#>") : unescaped(value, line)});
+            current().shapes.push_back(
+                {Role::SlideNumber, value.empty() ? std::string("<#>") : unescaped(value, line)});
         } else if (keyword == "picture") {
             Picture picture;
             const std::size_t x = value.find('x');
-            const auto [p1, e1] = std::from_chars(value.data(), value.data() + std::min(x, value.size()), picture.width);
+            const auto [p1, e1] = std::from_chars(value.data(), value.data() + std::min(x, value.size()),
+                                                  picture.width);
             const auto [p2, e2] = x == std::string_view::npos
                                       ? std::from_chars_result{nullptr, std::errc::invalid_argument}
-                                      : std::from_chars(value.data() + x + 1, value.data() + value.size(), picture.height);
+                                      : std::from_chars(value.data() + x + 1, value.data() + value.size(),
+                                                        picture.height);
             if (e1 != std::errc() || e2 != std::errc() || p2 != value.data() + value.size() || picture.width == 0 ||
                 picture.height == 0)
                 throw std::runtime_error("line " + std::to_string(line) + ": picture needs WIDTHxHEIGHT");

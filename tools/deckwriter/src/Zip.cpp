@@ -36,8 +36,9 @@ std::string zipParts(const std::vector<Part>& parts)
         fail("cannot start a zip", &error);
     for (const Part& part : parts) {
         zip_source_t* data = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
-        const zip_int64_t index =
-            data ? zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        const zip_int64_t index = data ? zip_file_add(archive, part.name.c_str(), data,
+                                                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                       : -1;
         if (index < 0) {
             if (data)
                 zip_source_free(data);

@@ -42,8 +42,7 @@ private:
 
 // Calls body and returns what it returns; any other exception than the layer's own leaves as
 // Failed, its text after the prefix.
-template <typename Body>
-decltype(auto) failuresAsErrors(Body&& body, std::string_view prefix = {})
+template <typename Body> decltype(auto) failuresAsErrors(Body&& body, std::string_view prefix = {})
 {
     try {
         return body();

@@ -42,8 +42,7 @@ public:
                            const automation::ClassRegistry& classes = automation::ClassRegistry::global(),
                            PathRules rules = PathRules::host(), OutputEncoder encoder = encodeOutput)
         : m_host(host), m_classes(classes), m_rules(rules), m_encoder(encoder)
-    {
-    }
+    {}
 
     // Runs to the end. A failure of the application while it is set up, while a slide count is
     // read or while it quits leaves as an exception: the application is released without being

@@ -18,8 +18,8 @@ enum class ReportStatus {
 // One input of a batch, as a report line tells it. Paths are the operating system's own
 // bytes (UTF-8 text on Windows).
 struct ReportRecord {
-    std::string path;                   // the input, as given or as found in a folder
-    std::string output;                 // the text file it was (or would have been) written to; "-" for standard output
+    std::string path;    // the input, as given or as found in a folder
+    std::string output;  // the text file it was (or would have been) written to; "-" for standard output
     ReportStatus status = ReportStatus::Skipped;
     std::optional<std::string> reason;  // set on failure: the clear message, UTF-8
     std::int32_t slides = 0;            // the slide count, 0 when it was not opened

@@ -97,8 +97,7 @@ inline void appendUtf16(std::u16string& out, char32_t c)
 
 // Appends the UTF-16 form of bytes to out; each byte that starts no well-formed sequence is
 // handed to invalid(out, byte), and decoding goes on with the next byte.
-template <typename Invalid>
-void appendFromUtf8(std::u16string& out, std::string_view bytes, Invalid&& invalid)
+template <typename Invalid> void appendFromUtf8(std::u16string& out, std::string_view bytes, Invalid&& invalid)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -139,8 +138,7 @@ constexpr bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 constexpr bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // UTF-16 to UTF-8; each unpaired surrogate is handed to unpaired(out, unit).
-template <typename Unpaired>
-void appendToUtf8(std::string& out, std::u16string_view text, Unpaired&& unpaired)
+template <typename Unpaired> void appendToUtf8(std::string& out, std::u16string_view text, Unpaired&& unpaired)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];

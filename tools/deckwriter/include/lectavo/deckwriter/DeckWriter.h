@@ -46,7 +46,7 @@ struct SlideContent {
 
 struct DeckContent {
     DeckKind kind = DeckKind::Presentation;
-    std::string title;        // the document title in the core properties
+    std::string title;         // the document title in the core properties
     int firstSlideNumber = 1;  // written only when it is not 1
     std::vector<SlideContent> slides;
 };
