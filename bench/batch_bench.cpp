@@ -15,6 +15,7 @@
 
 #include "lectavo/deckwriter/DeckWriter.h"
 #include "support/ChildProcess.h"
+#include "support/CliWorkloads.h"
 #include "support/SlideParts.h"
 
 extern char** environ;
@@ -73,11 +74,6 @@ void runProcess(std::vector<std::string> args, ProcessCost& best)
     best.wall = std::min(best.wall, cost.wall);
 }
 
-struct Workload {
-    std::string name;
-    std::vector<std::string> files;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -92,27 +88,12 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: batch_bench LECTAVO_CONVERT [REPETITIONS]\n");
+    const auto setup = lectavo::bench::CliWorkloads::make(argc, argv,
+                                                          "usage: batch_bench LECTAVO_CONVERT [REPETITIONS]\n");
+    if (!setup)
         return 2;
-    }
-    const std::string self = fs::canonical("/proc/self/exe").string();
-    const std::string exe = fs::absolute(argv[1]).string();
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-
-    char pattern[] = "/tmp/lectavo-bench-XXXXXX";
-    if (!mkdtemp(pattern))
-        return 2;
-    const fs::path dir = pattern;
+    const auto& [self, exe, repetitions, dir, small, big] = *setup;
     const fs::path out = dir / "out";
-    namespace dw = lectavo::deckwriter;
-    Workload small{"200 small decks (8 slides x 4 shapes)", {}};
-    for (int i = 0; i < 200; ++i) {
-        small.files.push_back((dir / ("deck-" + std::to_string(i) + ".pptx")).string());
-        dw::writeDeckFile(dw::generatedDeck(8, 4, static_cast<std::uint32_t>(i + 1)), small.files.back());
-    }
-    Workload big{"one deck of 1000 slides x 6 shapes", {(dir / "big.pptx").string()}};
-    dw::writeDeckFile(dw::generatedDeck(1000, 6), big.files[0]);
 
     auto fresh = [&] {
         std::error_code ignored;
@@ -154,7 +135,5 @@ int main(int argc, char** argv)
                     checkParallel ? "<= 0.75x of the floor's wall-clock time" : "(one deck: not checked)");
     }
     std::printf("targets: %s\n", met ? "met" : "NOT MET");
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
     return met ? 0 : 1;
 }

@@ -25,6 +25,7 @@
 #include "lectavo/deckwriter/DeckWriter.h"
 #include "support/AutomationWalk.h"
 #include "support/ChildProcess.h"
+#include "support/CliWorkloads.h"
 
 extern char** environ;
 
@@ -81,11 +82,6 @@ std::string readAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Workload {
-    std::string name;
-    std::vector<std::string> files;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -96,29 +92,12 @@ int main(int argc, char** argv)
         engineWalk(registry, std::vector<std::string>(argv + 2, argv + argc));
         return 0;
     }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: run_bench LECTAVO_CONVERT [REPETITIONS]\n       run_bench --walk FILE...\n");
+    const auto setup = lectavo::bench::CliWorkloads::make(
+        argc, argv, "usage: run_bench LECTAVO_CONVERT [REPETITIONS]\n       run_bench --walk FILE...\n");
+    if (!setup)
         return 2;
-    }
-    const std::string self = fs::canonical("/proc/self/exe").string();
-    const std::string exe = fs::absolute(argv[1]).string();
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-
-    char pattern[] = "/tmp/lectavo-bench-XXXXXX";
-    if (!mkdtemp(pattern))
-        return 2;
-    const fs::path dir = pattern;
+    const auto& [self, exe, repetitions, dir, small, big] = *setup;
     const std::string out = (dir / "out").string();
-    namespace dw = lectavo::deckwriter;
-
-    Workload small{"200 small decks (8 slides x 4 shapes)", {}};
-    for (int i = 0; i < 200; ++i) {
-        auto path = dir / ("deck-" + std::to_string(i) + ".pptx");
-        dw::writeDeckFile(dw::generatedDeck(8, 4, static_cast<std::uint32_t>(i + 1)), path.string());
-        small.files.push_back(path.string());
-    }
-    Workload big{"one deck of 1000 slides x 6 shapes", {(dir / "big.pptx").string()}};
-    dw::writeDeckFile(dw::generatedDeck(1000, 6), big.files[0]);
 
     bool withinLimit = true;
     auto report = [&](const std::string& workload, const char* what, double base, double measured, bool checked) {
@@ -189,7 +168,5 @@ int main(int argc, char** argv)
     std::printf("Replacing an existing output costs more on file systems that flush a file renamed over\n"
                 "another (ext4 auto_da_alloc): the price of never leaving a partly written output.\n");
 
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
     return withinLimit ? 0 : 1;
 }
